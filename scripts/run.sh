@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and opens the window.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+cmake -S . -B build
+cmake --build build -j"$(nproc)"
+echo "run: the drill engine is built; the window is not built yet." >&2
+exit 1
