@@ -6,5 +6,4 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build
 cmake --build build -j"$(nproc)"
-echo "run: the drill engine is built; the window is not built yet." >&2
-exit 1
+exec build/ui/kestrova

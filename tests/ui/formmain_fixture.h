@@ -1,0 +1,111 @@
+#pragma once
+
+#include "main_window.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+// What the completion message showed, and what the window showed behind it.
+struct CompletionSeen {
+    int count = 0;
+    QString message;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::Information;
+    int buttons = 0;
+    QString lineBehind;
+    QString inputBehind;
+};
+
+// Drives the real window the way a learner does and reads back what it shows.
+class FormmainFixture {
+public:
+    FormmainFixture()
+        : window(std::make_unique<Formmain>())
+    {
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    template <typename Control = QLabel>
+    Control* control(const char* name) const
+    {
+        auto* found = window->findChild<Control*>(QLatin1String(name));
+        if (!found)
+            qFatal("no control named %s", name);
+        return found;
+    }
+
+    QString shown(const char* label) const { return control<QLabel>(label)->text(); }
+    QLineEdit* input() const { return control<QLineEdit>("inputtext"); }
+    QListWidget* list() const { return control<QListWidget>("List1"); }
+    QTimer* timer() const { return control<QTimer>("Timer1"); }
+
+    // An input method's uncommitted composition, shown in the box but not its text.
+    void preedit(const QString& composing) const
+    {
+        QInputMethodEvent event(composing, {});
+        QApplication::sendEvent(input(), &event);
+    }
+    // An input method committing one or several characters at once.
+    void commit(const QString& characters) const
+    {
+        QInputMethodEvent event;
+        event.setCommitString(characters);
+        QApplication::sendEvent(input(), &event);
+    }
+    // The current line as the learner sees it, typed right but for the given positions (from 1).
+    void typeLine(std::initializer_list<int> wrongPositions = {}) const
+    {
+        QString typed = shown("text");
+        for (const int position : wrongPositions)
+            typed[position - 1] = QChar(u'×');
+        commit(typed);
+    }
+    void tick(int times = 1) const
+    {
+        for (int i = 0; i < times; ++i)
+            QMetaObject::invokeMethod(timer(), "timeout");
+    }
+    // Picks a lesson the way a mouse does: scroll it into the one-line list and click it.
+    void clickLesson(int row) const
+    {
+        QListWidget* lessons = list();
+        lessons->scrollToItem(lessons->item(row));
+        QTest::mouseClick(lessons->viewport(), Qt::LeftButton, {},
+                          lessons->visualItemRect(lessons->item(row)).center());
+    }
+
+    // Answers the completion message with OK as soon as it comes up, noting what it and the window showed.
+    void dismissCompletionWithOk()
+    {
+        auto* watcher = new QTimer(window.get());
+        QObject::connect(watcher, &QTimer::timeout, watcher, [this, watcher] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            watcher->deleteLater();
+            ++completion.count;
+            completion.message = box->text();
+            completion.title = box->windowTitle();
+            completion.icon = box->icon();
+            completion.buttons = box->buttons().size();
+            completion.lineBehind = shown("text");
+            completion.inputBehind = input()->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        watcher->start(5);
+    }
+
+    std::unique_ptr<Formmain> window;
+    CompletionSeen completion;
+};

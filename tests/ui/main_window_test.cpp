@@ -1,0 +1,345 @@
+#include "formmain_fixture.h"
+
+#include "lesson_catalogue.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QFontInfo>
+#include <QRawFont>
+#include <QSignalSpy>
+
+using namespace Qt::StringLiterals;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensWithTheDefaultLineAndZeroes();
+    void inputMethodCommitsAreJudgedAndPreeditIsNot();
+    void pasteLongerThanTheChunkIsJudgedOnceAndEmptied();
+    void mistakesAreCountedAndMissedCharactersComeBack();
+    void choosingALessonStartsItAndReturnsTheFocus();
+    void arrowKeysInTheListStartEachLessonAtOnce();
+    void completionMessageThenTheDefaultDrill();
+    void minutesAdvanceOnTheirOwn();
+    void layoutIsFixedAtItsDesignPositions();
+    void everyLessonCharacterHasAGlyphInTheLineFont();
+    void inputBoxShowsWholeCharactersInItsMiddle();
+    void numbersAndInputBoxDescribeThemselves();
+};
+
+void MainWindowTest::opensWithTheDefaultLineAndZeroes()
+{
+    FormmainFixture f;
+    QCOMPARE(f.window->windowTitle(), u"Kestrova"_s);
+    QCOMPARE(f.shown("text"), u"一丁万工丐功鄢正焉下"_s);
+    QCOMPARE(f.shown("texterror"), u"0"_s);
+    QCOMPARE(f.shown("inputsd"), u"0"_s);
+    QCOMPARE(f.shown("totletime"), u"0"_s);
+    QCOMPARE(f.input()->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), f.input());
+
+    QListWidget* lessons = f.list();
+    QCOMPARE(lessons->count(), 9);
+    for (int i = 0; i < 9; ++i)
+        QCOMPARE(lessons->item(i)->text(), QString::fromStdU16String(std::u16string(LessonCatalogue::caption(i))));
+    QVERIFY(lessons->selectedItems().isEmpty());
+
+    QVERIFY(f.timer()->isActive());
+    QCOMPARE(f.timer()->interval(), 1000);
+}
+
+void MainWindowTest::inputMethodCommitsAreJudgedAndPreeditIsNot()
+{
+    FormmainFixture f;
+    f.preedit(u"一"_s);
+    QCOMPARE(f.input()->text(), QString());
+    f.commit(u"一"_s);
+    f.commit(u"丁万工丐"_s);
+    QCOMPARE(f.input()->text(), u"一丁万工丐"_s);
+
+    // Composing the rest: a preedit as long as the whole chunk must not be judged.
+    f.preedit(u"功鄢正焉下"_s);
+    QCOMPARE(f.input()->text(), u"一丁万工丐"_s);
+    QCOMPARE(f.shown("text"), u"一丁万工丐功鄢正焉下"_s);
+    f.commit(u"功鄢正焉"_s);
+    QCOMPARE(f.shown("text"), u"一丁万工丐功鄢正焉下"_s);
+    f.preedit(u"下"_s);
+    QCOMPARE(f.shown("text"), u"一丁万工丐功鄢正焉下"_s);
+
+    f.commit(u"下"_s);
+    QCOMPARE(f.input()->text(), QString());
+    QCOMPARE(f.shown("text"), u"邪互巧上忐卡叔督止些"_s);
+    QCOMPARE(f.shown("texterror"), u"0"_s);
+    QCOMPARE(f.shown("inputsd"), u"600"_s);
+}
+
+void MainWindowTest::pasteLongerThanTheChunkIsJudgedOnceAndEmptied()
+{
+    FormmainFixture f;
+    f.tick(60);
+    QApplication::clipboard()->setText(u"一丁万工丐功鄢正焉下邪互巧上忐"_s);
+    QTest::keySequence(f.input(), QKeySequence::Paste);
+    QCOMPARE(f.input()->text(), QString());
+    QCOMPARE(f.shown("text"), u"邪互巧上忐卡叔督止些"_s);
+    QCOMPARE(f.shown("texterror"), u"0"_s);
+    QCOMPARE(f.shown("inputsd"), u"10"_s);
+}
+
+void MainWindowTest::mistakesAreCountedAndMissedCharactersComeBack()
+{
+    FormmainFixture f;
+    f.tick(20);
+    // Nine characters with a wrong last one, corrected before the tenth: no error.
+    f.commit(u"一丁x工丐功鄢正x"_s);
+    QTest::keyClick(f.input(), Qt::Key_Backspace);
+    QCOMPARE(f.input()->text(), u"一丁x工丐功鄢正"_s);
+    f.commit(u"焉"_s);
+    QTest::keyClicks(f.input(), u"q"_s);
+    QCOMPARE(f.shown("texterror"), u"2"_s);
+    QCOMPARE(f.shown("inputsd"), u"30"_s);
+    QCOMPARE(f.shown("text"), u"邪互巧上忐卡叔督止些"_s);
+    QCOMPARE(f.input()->text(), QString());
+
+    for (int chunk = 0; chunk < 5; ++chunk)
+        f.typeLine();
+    QCOMPARE(f.shown("text"), u"亡疗礼万下"_s);
+    QCOMPARE(f.shown("texterror"), u"2"_s);
+}
+
+void MainWindowTest::choosingALessonStartsItAndReturnsTheFocus()
+{
+    FormmainFixture f;
+    f.tick(20);
+    f.typeLine({1});
+    f.commit(u"邪互"_s);
+    const QString errors = f.shown("texterror");
+    const QString speed = f.shown("inputsd");
+    QCOMPARE(errors, u"1"_s);
+
+    f.clickLesson(6);
+    QCOMPARE(f.list()->currentItem()->text(), u"五笔四区"_s);
+    QCOMPARE(f.shown("text"), u"方立水炎之说就变这六"_s);
+    QCOMPARE(f.input()->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), f.input());
+    QCOMPARE(f.shown("texterror"), errors);
+    QCOMPARE(f.shown("inputsd"), speed);
+
+    // The new lesson is judged from its own start.
+    f.typeLine({2});
+    QCOMPARE(f.shown("texterror"), u"1"_s);
+    QCOMPARE(f.shown("text"), u"冰普帝注洋淡学米料炒"_s);
+}
+
+void MainWindowTest::arrowKeysInTheListStartEachLessonAtOnce()
+{
+    FormmainFixture f;
+    // Tabbing into the list makes its first caption current without choosing it.
+    QTest::keyClick(f.input(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.list());
+    QVERIFY(f.list()->selectedItems().isEmpty());
+    QCOMPARE(f.shown("text"), u"一丁万工丐功鄢正焉下"_s);
+
+    const struct {
+        Qt::Key key;
+        QString line;
+    } steps[] = {
+        {Qt::Key_Down, u"二力十子又九七人入八"_s},
+        {Qt::Key_Down, u"三其藻汗洁澎芯沁蕊坏"_s},
+        {Qt::Key_Up, u"二力十子又九七人入八"_s},
+        {Qt::Key_Up, u"一丁卜匕了厂乙工丐正"_s},
+        {Qt::Key_End, u"清晨的小城很安静，街"_s},
+    };
+    for (const auto& step : steps) {
+        f.list()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.list(), step.key);
+        QCOMPARE(f.shown("text"), step.line);
+        QCOMPARE(QApplication::focusWidget(), f.input());
+    }
+    QCOMPARE(f.list()->selectedItems().size(), 1);
+}
+
+void MainWindowTest::completionMessageThenTheDefaultDrill()
+{
+    FormmainFixture f;
+    f.clickLesson(7);
+    f.tick(12);
+    f.typeLine({4});
+    f.typeLine();
+    QCOMPARE(f.shown("text"), u"纪弛绿经双"_s);
+    f.commit(u"纪弛绿经"_s);
+    QVERIFY(f.input()->text() == u"纪弛绿经"_s);
+
+    f.dismissCompletionWithOk();
+    f.commit(u"双"_s);
+    QTRY_COMPARE(f.completion.count, 1);
+    QCOMPARE(f.completion.message, u"练习完成！"_s);
+    QCOMPARE(f.completion.title, u"Kestrova"_s);
+    QCOMPARE(f.completion.icon, QMessageBox::NoIcon);
+    QCOMPARE(f.completion.buttons, 1);
+    QCOMPARE(f.completion.lineBehind, QString());
+    QCOMPARE(f.completion.inputBehind, QString());
+
+    QTRY_COMPARE(f.shown("text"), u"一丁万工丐功鄢正焉下"_s);
+    QCOMPARE(f.shown("texterror"), u"1"_s);
+    QCOMPARE(f.shown("inputsd"), u"125"_s);
+    QCOMPARE(f.window->focusWidget(), f.input());
+    f.typeLine();
+    QCOMPARE(f.shown("text"), u"邪互巧上忐卡叔督止些"_s);
+    QCOMPARE(f.completion.count, 1);
+}
+
+void MainWindowTest::minutesAdvanceOnTheirOwn()
+{
+    FormmainFixture f;
+    QSignalSpy realTicks(f.timer(), &QTimer::timeout);
+    QVERIFY(realTicks.wait(1500));
+    f.timer()->stop(); // from here on the test counts the seconds itself
+
+    f.tick(31 - static_cast<int>(realTicks.count()));
+    QCOMPARE(f.shown("totletime"), u"1"_s);
+    f.tick(59);
+    QCOMPARE(f.shown("totletime"), u"2"_s);
+    // A lesson choice keeps the minutes running: 151 seconds in all.
+    f.clickLesson(3);
+    QCOMPARE(f.shown("totletime"), u"2"_s);
+    f.tick(61);
+    QCOMPARE(f.shown("totletime"), u"3"_s);
+}
+
+void MainWindowTest::layoutIsFixedAtItsDesignPositions()
+{
+    FormmainFixture f;
+    const QString song = u"Noto Serif CJK SC"_s;
+    const QString sans = u"Noto Sans CJK SC"_s;
+    const struct {
+        const char* name;
+        QRect geometry; // for self-sizing labels only the top-left corner is fixed
+        bool selfSizing;
+        QString family;
+        qreal pointSize;
+    } controls[] = {
+        {"text", {24, 24, 0, 0}, true, song, 21.75},
+        {"inputtext", {24, 80, 313, 33}, false, song, 21.75},
+        {"Label3", {360, 72, 49, 17}, false, sans, 9},
+        {"label4", {24, 424, 65, 17}, false, sans, 9},
+        {"texterror", {432, 64, 0, 0}, true, sans, 18},
+        {"Label1", {360, 8, 65, 17}, false, sans, 9},
+        {"inputsd", {400, 32, 0, 0}, true, sans, 18},
+        {"Label6", {432, 40, 57, 17}, false, song, 9.75},
+        {"Label2", {256, 464, 193, 25}, false, sans, 9},
+        {"List1", {96, 424, 113, 17}, false, sans, 9},
+        {"Label5", {360, 104, 81, 17}, false, sans, 9},
+        {"totletime", {400, 120, 0, 0}, true, sans, 18},
+        {"Label8", {432, 128, 33, 17}, false, sans, 9},
+    };
+    QCOMPARE(f.window->size(), QSize(492, 502));
+
+    auto checkLayout = [&] {
+        for (const auto& c : controls) {
+            auto* widget = f.control<QWidget>(c.name);
+            if (c.selfSizing) {
+                QCOMPARE(widget->pos(), c.geometry.topLeft());
+                QCOMPARE(widget->size(), widget->sizeHint());
+                QVERIFY(widget->height() < widget->fontMetrics().lineSpacing() * 3 / 2);
+            } else {
+                QCOMPARE(widget->geometry(), c.geometry);
+            }
+            QCOMPARE(QFontInfo(widget->font()).family(), c.family);
+            QCOMPARE(widget->font().pointSizeF(), c.pointSize);
+        }
+    };
+    checkLayout();
+    f.window->resize(800, 700);
+    QTest::qWait(10);
+    checkLayout();
+
+    // A number label grows to the right with its text and stays one line high.
+    auto* errors = f.control("texterror");
+    const QSize oneDigit = errors->size();
+    for (int chunk = 0; chunk < 2; ++chunk)
+        f.typeLine({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    QCOMPARE(f.shown("texterror"), u"20"_s);
+    QCOMPARE(errors->pos(), QPoint(432, 64));
+    QVERIFY(errors->width() > oneDigit.width());
+    QCOMPARE(errors->height(), oneDigit.height());
+
+    // A full line is about as wide as the box sized for ten characters.
+    QVERIFY(qAbs(f.control("text")->width() - f.input()->width()) < 40);
+
+    // Only the input box and the list take the focus, in that order.
+    QCOMPARE(QApplication::focusWidget(), f.input());
+    QTest::keyClick(f.input(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.list());
+    QTest::keyClick(f.list(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.input());
+}
+
+void MainWindowTest::everyLessonCharacterHasAGlyphInTheLineFont()
+{
+    FormmainFixture f;
+    const QRawFont lineFont = QRawFont::fromFont(f.control("text")->font());
+    const QRawFont inputFont = QRawFont::fromFont(f.input()->font());
+    QCOMPARE(lineFont.familyName(), u"Noto Serif CJK SC"_s);
+    std::vector<std::u16string_view> texts{LessonCatalogue::defaultDrill()};
+    for (const Lesson& lesson : LessonCatalogue::lessons())
+        texts.push_back(lesson.text);
+    for (const auto text : texts)
+        for (const char16_t c : text) {
+            QVERIFY2(lineFont.supportsCharacter(QChar(c)), qPrintable(QString(QChar(c))));
+            QVERIFY2(inputFont.supportsCharacter(QChar(c)), qPrintable(QString(QChar(c))));
+        }
+
+    for (QLabel* label : f.window->findChildren<QLabel*>()) {
+        const QRawFont font = QRawFont::fromFont(label->font());
+        for (const QChar c : label->text())
+            QVERIFY2(font.supportsCharacter(c), qPrintable(label->objectName() + u": "_s + c));
+    }
+    for (int i = 0; i < f.list()->count(); ++i)
+        for (const QChar c : f.list()->item(i)->text())
+            QVERIFY(QRawFont::fromFont(f.list()->font()).supportsCharacter(c));
+}
+
+void MainWindowTest::inputBoxShowsWholeCharactersInItsMiddle()
+{
+    FormmainFixture f;
+    QLineEdit* box = f.input();
+    f.list()->setFocus(); // no blinking cursor in the pictures
+    const QImage empty = box->grab().toImage();
+    f.commit(u"邪互巧上忐卡叔督止"_s);
+    const QImage typed = box->grab().toImage();
+    QCOMPARE(typed.size(), empty.size());
+
+    // The rows and columns where the typed characters changed the picture of the box.
+    int top = typed.height(), bottom = -1, left = typed.width();
+    for (int y = 0; y < typed.height(); ++y)
+        for (int x = 0; x < typed.width(); ++x)
+            if (typed.pixel(x, y) != empty.pixel(x, y) && qGray(typed.pixel(x, y)) < 128) {
+                top = qMin(top, y);
+                bottom = qMax(bottom, y);
+                left = qMin(left, x);
+            }
+    const int frame = 1;
+    QVERIFY2(top > frame && bottom < typed.height() - 1 - frame,
+             qPrintable(u"ink from row %1 to %2 of %3"_s.arg(top).arg(bottom).arg(typed.height())));
+    QVERIFY(left > frame + 1);
+    const int spaceAbove = top;
+    const int spaceBelow = typed.height() - 1 - bottom;
+    QVERIFY2(qAbs(spaceAbove - spaceBelow) <= 2, qPrintable(u"%1 above, %2 below"_s.arg(spaceAbove).arg(spaceBelow)));
+}
+
+void MainWindowTest::numbersAndInputBoxDescribeThemselves()
+{
+    FormmainFixture f;
+    for (const char* name : {"text", "texterror", "inputsd", "totletime", "Label3"}) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(f.control(name));
+        QCOMPARE(accessible->text(QAccessible::Name), f.shown(name));
+    }
+    for (const char* name : {"texterror", "inputsd", "totletime", "inputtext"}) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(f.control<QWidget>(name));
+        QVERIFY2(!accessible->text(QAccessible::Description).isEmpty(), name);
+    }
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,14 @@
+#include "main_window.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kestrova"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kestrova"));
+
+    Formmain window;
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,203 @@
+#include "main_window.h"
+
+#include "lesson_catalogue.h"
+
+#include <QAccessible>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTimer>
+
+namespace {
+
+const QString applicationTitle = QStringLiteral("Kestrova");
+
+// Simplified Chinese faces asked for by name: left to fontconfig's fallback, a
+// C.UTF-8 locale draws the ideographs with Japanese glyph forms.
+QFont songFont(qreal pointSize)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN")});
+    font.setStyleHint(QFont::Serif);
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
+QFont sansFont(qreal pointSize)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("AR PL UKai CN")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
+QString toQString(const std::u16string& text)
+{
+    return QString::fromStdU16String(text);
+}
+
+// A label that keeps its top-left corner and stays one line high while its
+// width follows its text.
+void showSelfSizing(QLabel* label, const QString& caption)
+{
+    label->setText(caption);
+    label->resize(label->sizeHint());
+}
+
+// The CJK faces' line is far taller than the 33-pixel box, and centring that
+// line pushes the ideographs onto the lower frame. Top-align the text and move
+// the baseline so that an ideograph's ink sits in the middle of the box.
+void centreIdeographs(QLineEdit* box)
+{
+    const QFontMetricsF metrics(box->font());
+    const QRectF ink = metrics.tightBoundingRect(QStringLiteral("国"));
+    QStyleOptionFrame frame;
+    frame.initFrom(box);
+    frame.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, box);
+    frame.state |= QStyle::State_Sunken;
+    const int contentsTop = box->style()->subElementRect(QStyle::SE_LineEditContents, &frame, box).top();
+    const int lineEditMargin = 1; // QLineEdit's own space above a top-aligned line
+    const qreal wantedBaseline = box->height() / 2.0 - ink.center().y();
+    box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    box->setTextMargins(2, qRound(wantedBaseline - metrics.ascent()) - contentsTop - lineEditMargin, 0, 0);
+}
+
+template <typename Control>
+Control* place(QWidget* window, const char* name, int x, int y, int width, int height)
+{
+    auto* control = new Control(window);
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(x, y, width, height);
+    return control;
+}
+
+QLabel* placeLabel(QWidget* window, const char* name, const QString& caption, int x, int y, int width,
+                   int height)
+{
+    auto* label = place<QLabel>(window, name, x, y, width, height);
+    label->setText(caption);
+    return label;
+}
+
+QLabel* placeSelfSizing(QWidget* window, const char* name, const QString& caption, int x, int y,
+                        const QFont& font)
+{
+    auto* label = place<QLabel>(window, name, x, y, 0, 0);
+    label->setFont(font);
+    showSelfSizing(label, caption);
+    return label;
+}
+
+} // namespace
+
+Formmain::Formmain(QWidget* parent)
+    : QWidget(parent)
+{
+    setWindowTitle(applicationTitle);
+    setFont(sansFont(9));
+    resize(492, 502);
+
+    // Created in tab order; only inputtext and List1 take the focus.
+    text = placeSelfSizing(this, "text", QString(), 24, 24, songFont(21.75));
+
+    inputtext = place<QLineEdit>(this, "inputtext", 24, 80, 313, 33);
+    inputtext->setFont(songFont(21.75));
+    centreIdeographs(inputtext);
+    inputtext->setAccessibleDescription(QStringLiteral("照上面一行的文字在此输入"));
+
+    placeLabel(this, "Label3", QStringLiteral("错字数："), 360, 72, 49, 17);
+    placeLabel(this, "label4", QStringLiteral("课程选择："), 24, 424, 65, 17);
+
+    texterror = placeSelfSizing(this, "texterror", QStringLiteral("0"), 432, 64, sansFont(18));
+    texterror->setAccessibleDescription(QStringLiteral("本次练习的错字数"));
+
+    placeLabel(this, "Label1", QStringLiteral("输入速度："), 360, 8, 65, 17);
+
+    inputsd = placeSelfSizing(this, "inputsd", QStringLiteral("0"), 400, 32, sansFont(18));
+    inputsd->setAccessibleDescription(QStringLiteral("输入速度，每分钟字数"));
+
+    // The units keep clear of a number that grows into them: the speed and the
+    // minutes have three digits soon enough.
+    QLabel* speedUnit = placeLabel(this, "Label6", QStringLiteral("/分钟"), 432, 40, 57, 17);
+    speedUnit->setFont(songFont(9.75));
+    speedUnit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    placeLabel(this, "Label2", QStringLiteral("Orlavine"), 256, 464, 193, 25);
+
+    List1 = place<QListWidget>(this, "List1", 96, 424, 113, 17);
+    for (const Lesson& lesson : LessonCatalogue::lessons())
+        List1->addItem(toQString(std::u16string(lesson.caption)));
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    List1->setFrameShape(QFrame::NoFrame);
+    List1->setUniformItemSizes(true);
+    List1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    placeLabel(this, "Label5", QStringLiteral("总练习时间："), 360, 104, 81, 17);
+
+    totletime = placeSelfSizing(this, "totletime", QStringLiteral("0"), 400, 120, sansFont(18));
+    totletime->setAccessibleDescription(QStringLiteral("总练习时间，单位分钟"));
+
+    placeLabel(this, "Label8", QStringLiteral("分钟"), 432, 128, 33, 17)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setTimerType(Qt::PreciseTimer);
+    Timer1->setInterval(1000);
+
+    connect(inputtext, &QLineEdit::textChanged, this, &Formmain::inputtextChanged);
+    connect(List1, &QListWidget::itemSelectionChanged, this, &Formmain::List1SelectionChanged);
+    connect(Timer1, &QTimer::timeout, this, &Formmain::Timer1Tick);
+
+    apply(drill.restart());
+    Timer1->start();
+    inputtext->setFocus();
+}
+
+void Formmain::inputtextChanged(const QString& content)
+{
+    apply(drill.inputChanged(std::u16string_view(reinterpret_cast<const char16_t*>(content.utf16()),
+                                                 static_cast<std::size_t>(content.size()))));
+}
+
+void Formmain::List1SelectionChanged()
+{
+    const QList<QListWidgetItem*> selected = List1->selectedItems();
+    apply(drill.selectLesson(selected.isEmpty() ? -1 : List1->row(selected.first())));
+    inputtext->setFocus();
+}
+
+void Formmain::Timer1Tick()
+{
+    apply(drill.tick());
+}
+
+void Formmain::announceCompletion()
+{
+    QMessageBox message(QMessageBox::NoIcon, applicationTitle, QStringLiteral("练习完成！"), QMessageBox::Ok,
+                        this);
+    message.exec();
+    apply(drill.restart());
+    inputtext->setFocus();
+}
+
+void Formmain::apply(const DisplayState& state)
+{
+    if (state.errors)
+        showSelfSizing(texterror, toQString(*state.errors));
+    if (state.speed)
+        showSelfSizing(inputsd, toQString(*state.speed));
+    if (state.minutes)
+        showSelfSizing(totletime, toQString(*state.minutes));
+    if (state.clearInput)
+        inputtext->clear();
+    if (state.line)
+        showSelfSizing(text, toQString(*state.line));
+    // The message's own event loop runs once the input box has finished
+    // handling the change that completed the drill, not inside it.
+    if (state.finished)
+        QMetaObject::invokeMethod(this, &Formmain::announceCompletion, Qt::QueuedConnection);
+}

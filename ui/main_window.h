@@ -1,0 +1,38 @@
+#pragma once
+
+#include "practice_drill.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QTimer;
+struct DisplayState;
+
+// The program's only window. Each handler forwards one event to the drill and
+// applies the DisplayState that comes back.
+class Formmain : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Formmain(QWidget* parent = nullptr);
+
+private:
+    void inputtextChanged(const QString& content);
+    void List1SelectionChanged();
+    void Timer1Tick();
+    void announceCompletion();
+
+    void apply(const DisplayState& state);
+
+    PracticeDrill drill;
+
+    QLabel* text;
+    QLineEdit* inputtext;
+    QLabel* texterror;
+    QLabel* inputsd;
+    QListWidget* List1;
+    QLabel* totletime;
+    QTimer* Timer1;
+};
