@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "lesson_catalogue.h"
+#include "radical_chart_panel.h"
 
 #include <QAccessible>
 #include <QFont>
@@ -8,6 +9,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
@@ -67,6 +70,22 @@ void centreIdeographs(QLineEdit* box)
     box->setTextMargins(2, qRound(wantedBaseline - metrics.ascent()) - contentsTop - lineEditMargin, 0, 0);
 }
 
+// The icon drawn from its vector picture at the sizes a title bar and a task
+// switcher ask for, without loading an icon-engine plug-in at start-up.
+QIcon programIcon()
+{
+    QSvgRenderer picture(QStringLiteral(":/kestrova.svg"));
+    QIcon icon;
+    for (const int side : {32, 64}) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        picture.render(&painter);
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 template <typename Control>
 Control* place(QWidget* window, const char* name, int x, int y, int width, int height)
 {
@@ -99,6 +118,7 @@ Formmain::Formmain(QWidget* parent)
     : QWidget(parent)
 {
     setWindowTitle(applicationTitle);
+    setWindowIcon(programIcon());
     setFont(sansFont(9));
     resize(492, 502);
 
@@ -142,6 +162,8 @@ Formmain::Formmain(QWidget* parent)
     totletime->setAccessibleDescription(QStringLiteral("总练习时间，单位分钟"));
 
     placeLabel(this, "Label8", QStringLiteral("分钟"), 432, 128, 33, 17)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    new RadicalChartPanel(this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

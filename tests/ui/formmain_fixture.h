@@ -85,6 +85,15 @@ public:
                           lessons->visualItemRect(lessons->item(row)).center());
     }
 
+    // A left click at a point of the window, received by whatever the learner sees there.
+    void clickAt(QPoint windowPoint) const
+    {
+        QWidget* target = window->childAt(windowPoint);
+        if (!target)
+            target = window.get();
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window.get(), windowPoint));
+    }
+
     // Answers the completion message with OK as soon as it comes up, noting what it and the window showed.
     void dismissCompletionWithOk()
     {

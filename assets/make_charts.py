@@ -1,0 +1,145 @@
+#!/usr/bin/env python3
+"""Writes the two keyboard charts that Kestrova shows under its input box.
+
+    python3 assets/make_charts.py
+
+keyboard_chart.svg (400 x 254) is the whole keyboard with the Wubi 86 radicals
+of every key; left_hand_chart.svg (400 x 258) is the fifteen left-hand keys of
+the simpler stroke-and-component code drilled by the three "简单" lessons.
+Every character is drawn with Noto Sans CJK SC, which has a glyph for each.
+"""
+
+from pathlib import Path
+from xml.sax.saxutils import escape
+
+FONT = "Noto Sans CJK SC"
+HERE = Path(__file__).resolve().parent
+
+# Wubi 86: key, zone-and-position code, one-key simple-code character, radicals.
+# The first radical is the key's name radical. 〢, 〣, コ and ス stand in for
+# the two- and three-stroke verticals on J and K, the left frame on N and the
+# top of 劲 on C, which have no code point of their own.
+WUBI86 = [
+    ("Q", "35", "我", "金 钅 勹 ⺈ 儿 夕 乂"),
+    ("W", "34", "人", "人 亻 八 癶"),
+    ("E", "33", "有", "月 彡 乃 用 豕 爫 𧘇"),
+    ("R", "32", "的", "白 手 扌 龵 斤 ⺁"),
+    ("T", "31", "和", "禾 丿 竹 ⺮ 𠂉 彳 攵 夂"),
+    ("Y", "41", "主", "言 讠 文 方 广 亠 丶"),
+    ("U", "42", "产", "立 辛 六 门 疒 冫 丬 丷 䒑"),
+    ("I", "43", "不", "水 氵 氺 小 ⺌ ⺍"),
+    ("O", "44", "为", "火 灬 米"),
+    ("P", "45", "这", "之 辶 廴 宀 冖"),
+    ("A", "15", "工", "工 戈 弋 七 艹 廾 廿 卄 龷 匚 匸"),
+    ("S", "14", "要", "木 丁 西 覀"),
+    ("D", "13", "在", "大 犬 三 古 石 厂 丆 𠂇 镸"),
+    ("F", "12", "地", "土 士 二 干 十 寸 雨 ⻗"),
+    ("G", "11", "一", "王 龶 五 戋 一"),
+    ("H", "21", "上", "目 丨 亅 上 止 卜 ⺊ 龰 虍"),
+    ("J", "22", "是", "日 曰 早 虫 刂 〢"),
+    ("K", "23", "中", "口 川 〣"),
+    ("L", "24", "国", "田 甲 囗 四 罒 皿 车 力"),
+    ("Z", "", "", ""),
+    ("X", "55", "经", "纟 幺 弓 匕"),
+    ("C", "54", "以", "又 巴 马 厶 龴 ス"),
+    ("V", "53", "发", "女 刀 九 臼 彐 巛"),
+    ("B", "52", "了", "子 孑 了 也 耳 阝 卩 ⺋ 凵 巜"),
+    ("N", "51", "民", "已 己 巳 乙 尸 心 忄 ⺗ 羽 コ"),
+    ("M", "25", "同", "山 由 贝 冂 几"),
+]
+
+# The simpler code gives each left-hand key the strokes or components that
+# the "简单" lessons build their characters from. The home row holds the five
+# basic strokes in the order they are taught (横 竖 撇 点 折), so the first
+# lesson's single-stroke shapes (一 丁 乙 厂 卜 匕 ...) are typed on one row.
+# The top row combines two of them (二 三 for 横横, 十 土 for 横竖, 厂 for 横撇,
+# 人 八 for 撇点, 冖 乛 for the turning pairs), which covers the second lesson's
+# two-stroke characters (二 十 人 八 又 冖 ...). The bottom row holds the
+# components the third lesson repeats most: 口 囗, 木, 大 犬, 米 小 and
+# 水 氵 心 忄 (汗 洁 沁 淋 油, 心 懂 怀 悃, 木 杰 林, 口 吐 品 ...).
+LEFT_HAND = [
+    [("Q", "二 三", ""), ("W", "十 土", ""), ("E", "厂 丆", ""), ("R", "人 八", ""), ("T", "冖 乛", "")],
+    [("A", "一", "横"), ("S", "丨", "竖"), ("D", "丿", "撇"), ("F", "丶", "点"), ("G", "乙", "折")],
+    [("Z", "口 囗", ""), ("X", "木", ""), ("C", "大 犬", ""), ("V", "米 小", ""), ("B", "水 氵 心 忄", "")],
+]
+
+ZONE_TINT = {"1": "#fbe4e1", "2": "#fdf3d6", "3": "#e3f3df", "4": "#dfeaf7", "5": "#ece3f4"}
+
+
+def text(x, y, content, size, *, fill="#000000", weight="normal", anchor="start"):
+    return (f'<text x="{x:g}" y="{y:g}" font-family="{FONT}" font-size="{size}" font-weight="{weight}" '
+            f'fill="{fill}" text-anchor="{anchor}">{escape(content)}</text>')
+
+
+def svg(width, height, comment, body):
+    return "\n".join([
+        '<?xml version="1.0" encoding="UTF-8"?>',
+        f"<!-- {comment} -->",
+        f'<svg xmlns="http://www.w3.org/2000/svg" version="1.2" baseProfile="tiny" '
+        f'width="{width}" height="{height}" viewBox="0 0 {width} {height}">',
+        *body,
+        "</svg>",
+        "",
+    ])
+
+
+def keyboard_chart():
+    key_width, row_height = 40, 84
+    row_starts = [(0, 1), (10, 85), (30, 169)]  # a keyboard's stagger
+    rows = [WUBI86[0:10], WUBI86[10:19], WUBI86[19:26]]
+    body = []
+    for (row_x, row_y), keys in zip(row_starts, rows):
+        for index, (letter, code, simple, radicals) in enumerate(keys):
+            x = row_x + index * key_width
+            tint = ZONE_TINT.get(code[:1], "#f2f2f2")
+            body.append(f'<rect x="{x + 1}" y="{row_y + 1}" width="{key_width - 2}" height="{row_height - 2}" '
+                        f'rx="3" fill="{tint}" stroke="#9a9a9a" stroke-width="1"/>')
+            if not code:
+                body.append(text(x + 20, row_y + 56, letter, 40, fill="#b7b7b7", weight="bold", anchor="middle"))
+                continue
+            for slot, radical in enumerate(radicals.split()):
+                column, line = slot % 3, slot // 3
+                colour = "#a01818" if slot == 0 else "#000000"
+                body.append(text(x + 3 + column * 12, row_y + 15 + line * 14, radical, 12, fill=colour))
+            foot = row_y + 77
+            body.append(text(x + 3, foot, code, 8, fill="#555555"))
+            body.append(text(x + 13, foot, letter, 11, weight="bold"))
+            body.append(text(x + 37, foot, simple, 10, fill="#1d4f91", anchor="end"))
+    zone_lines = [
+        "M0 85 H400",                # under the top row
+        "M200 1 V85 H210 V169",      # between T and Y, then between G and H
+        "M0 169 H270",               # under the home row to the right edge of N
+        "M270 169 V253",             # between N and M
+    ]
+    body += [f'<path d="{d}" fill="none" stroke="#202020" stroke-width="3"/>' for d in zone_lines]
+    return svg(400, 254, "Wubi 86 radicals of the whole keyboard. Written by make_charts.py; edit that.", body)
+
+
+def left_hand_chart():
+    cell_width, cell_height = 80, 86
+    body = []
+    for row, cells in enumerate(LEFT_HAND):
+        for column, (letter, shapes, name) in enumerate(cells):
+            x, y = column * cell_width, row * cell_height
+            body.append(f'<rect x="{x + 1}" y="{y + 1}" width="{cell_width - 2}" height="{cell_height - 2}" '
+                        f'rx="4" fill="#ffffff" stroke="#8c8c8c" stroke-width="1"/>')
+            body.append(text(x + 40, y + 68, letter, 64, fill="#f5b5b5", weight="bold", anchor="middle"))
+            parts = shapes.split()
+            lines = [parts] if len(parts) <= 2 else [parts[:2], parts[2:]]
+            size = 30 if len(lines) == 1 else 24
+            pitch = size + 8
+            for line_index, line in enumerate(lines):
+                baseline = y + 48 if len(lines) == 1 else y + 34 + line_index * 28
+                first = x + 40 - pitch * (len(line) - 1) / 2
+                for index, part in enumerate(line):
+                    body.append(text(first + index * pitch, baseline, part, size, anchor="middle"))
+            if name:
+                body.append(text(x + 40, y + 78, name, 12, fill="#444444", anchor="middle"))
+    comment = ("Strokes and components of the simpler code on the left-hand keys. "
+               "Written by make_charts.py, which explains the assignment; edit that.")
+    return svg(400, 258, comment, body)
+
+
+if __name__ == "__main__":
+    (HERE / "keyboard_chart.svg").write_text(keyboard_chart(), encoding="utf-8")
+    (HERE / "left_hand_chart.svg").write_text(left_hand_chart(), encoding="utf-8")

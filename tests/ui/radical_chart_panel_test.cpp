@@ -1,0 +1,143 @@
+#include "formmain_fixture.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QRawFont>
+#include <QSvgRenderer>
+#include <QXmlStreamReader>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QPoint chartMiddle(24 + 200, 152 + 120);
+const QPoint footStrip(24 + 200, 152 + 256); // under the whole-keyboard chart, inside the left-hand one
+
+} // namespace
+
+class RadicalChartPanelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void leftHandChartFirstAndEachClickSwaps();
+    void clickMidLineLeavesTheDrillAndFocusAlone();
+    void chartsSitAtTheirOwnSizeAndTheStripShowsTheWindow();
+    void chartsAreDrawnAtTheDevicePixelRatio();
+    void everyCharacterOfTheChartsHasAGlyphInItsFont();
+};
+
+void RadicalChartPanelTest::leftHandChartFirstAndEachClickSwaps()
+{
+    FormmainFixture f;
+    auto* leftHand = f.control<QWidget>("Image1");
+    auto* keyboard = f.control<QWidget>("Image2");
+    QVERIFY(leftHand->isVisible());
+    QVERIFY(!keyboard->isVisible());
+
+    f.clickAt(chartMiddle);
+    QVERIFY(!leftHand->isVisible());
+    QVERIFY(keyboard->isVisible());
+
+    // The strip under the shorter chart belongs to neither picture.
+    f.clickAt(footStrip);
+    QVERIFY(keyboard->isVisible());
+
+    f.clickAt(chartMiddle);
+    QVERIFY(leftHand->isVisible());
+    QVERIFY(!keyboard->isVisible());
+
+    // A right click or a press that slides off the chart is no click.
+    QTest::mouseClick(leftHand, Qt::RightButton, {}, {200, 120});
+    QTest::mousePress(leftHand, Qt::LeftButton, {}, {200, 120});
+    QTest::mouseRelease(leftHand, Qt::LeftButton, {}, {200, 300});
+    QVERIFY(leftHand->isVisible());
+}
+
+void RadicalChartPanelTest::clickMidLineLeavesTheDrillAndFocusAlone()
+{
+    FormmainFixture f;
+    f.tick(31);
+    f.typeLine({5});
+    f.commit(u"邪互巧"_s);
+    const QStringList before{f.shown("text"), f.input()->text(), f.shown("texterror"), f.shown("inputsd"),
+                             f.shown("totletime")};
+    QCOMPARE(before, (QStringList{u"邪互巧上忐卡叔督止些"_s, u"邪互巧"_s, u"1"_s, u"19"_s, u"1"_s}));
+
+    for (int click = 0; click < 3; ++click) {
+        f.clickAt(chartMiddle);
+        const QStringList after{f.shown("text"), f.input()->text(), f.shown("texterror"), f.shown("inputsd"),
+                                f.shown("totletime")};
+        QCOMPARE(after, before);
+        QCOMPARE(QApplication::focusWidget(), f.input());
+    }
+    f.commit(u"上忐卡叔督止些"_s);
+    QCOMPARE(f.shown("text"), u"此龄此的年和作匕重使"_s);
+}
+
+void RadicalChartPanelTest::chartsSitAtTheirOwnSizeAndTheStripShowsTheWindow()
+{
+    FormmainFixture f;
+    auto* leftHand = f.control<QWidget>("Image1");
+    auto* keyboard = f.control<QWidget>("Image2");
+    QCOMPARE(QRect(leftHand->mapTo(f.window.get(), QPoint()), leftHand->size()), QRect(24, 152, 400, 258));
+    QCOMPARE(QRect(keyboard->mapTo(f.window.get(), QPoint()), keyboard->size()), QRect(24, 152, 400, 254));
+
+    f.clickAt(chartMiddle);
+    const QImage window = f.window->grab().toImage();
+    const qreal ratio = window.devicePixelRatio();
+    const QColor background = f.window->palette().color(QPalette::Window);
+    for (int x = 24; x < 424; x += 7)
+        for (int y = 406; y < 410; ++y)
+            QCOMPARE(window.pixelColor(QPointF(x, y).toPoint() * ratio), background);
+    QVERIFY(window.pixelColor(QPoint(224, 300) * ratio) != background);
+}
+
+void RadicalChartPanelTest::chartsAreDrawnAtTheDevicePixelRatio()
+{
+    FormmainFixture f;
+    for (const auto& [name, picture] : {std::pair{"Image1", ":/left_hand_chart.svg"},
+                                        std::pair{"Image2", ":/keyboard_chart.svg"}}) {
+        auto* chart = f.control<QWidget>(name);
+        chart->show();
+        const QImage shown = chart->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const qreal ratio = chart->devicePixelRatioF();
+        QCOMPARE(shown.size(), chart->size() * ratio);
+
+        // The same picture drawn straight at device resolution: a stretched
+        // lower-resolution copy would differ from it along every edge.
+        QImage sharp(chart->size() * ratio, QImage::Format_ARGB32);
+        sharp.setDevicePixelRatio(ratio);
+        sharp.fill(chart->palette().color(QPalette::Window));
+        QPainter painter(&sharp);
+        QSvgRenderer(QString::fromLatin1(picture)).render(&painter, QRectF(QPointF(), chart->size()));
+        painter.end();
+        QCOMPARE(shown, sharp);
+    }
+}
+
+void RadicalChartPanelTest::everyCharacterOfTheChartsHasAGlyphInItsFont()
+{
+    for (const char* picture : {":/left_hand_chart.svg", ":/keyboard_chart.svg"}) {
+        QFile file(QString::fromLatin1(picture));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader svg(&file);
+        int texts = 0;
+        while (!svg.atEnd()) {
+            if (svg.readNext() != QXmlStreamReader::StartElement || svg.name() != u"text"_s)
+                continue;
+            QFont font(svg.attributes().value(u"font-family"_s).toString());
+            const QRawFont raw = QRawFont::fromFont(font);
+            QCOMPARE(raw.familyName(), font.family());
+            const QString content = svg.readElementText();
+            for (const char32_t c : content.toUcs4())
+                QVERIFY2(raw.supportsCharacter(c), qPrintable(u"%1 in %2"_s.arg(content, QLatin1String(picture))));
+            ++texts;
+        }
+        QVERIFY(!svg.hasError());
+        QVERIFY(texts > 10);
+        QVERIFY(QSvgRenderer(QString::fromLatin1(picture)).isValid());
+    }
+}
+
+QTEST_MAIN(RadicalChartPanelTest)
+#include "radical_chart_panel_test.moc"

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QWidget>
+
+class QSvgWidget;
+
+// The two keyboard charts under the input box, stacked in one place: a click
+// on the visible one swaps it for the other. The drill never hears of it.
+class RadicalChartPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit RadicalChartPanel(QWidget* window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QSvgWidget* Image1;
+    QSvgWidget* Image2;
+};
