@@ -124,6 +124,7 @@ Formmain::Formmain(QWidget* parent)
 
     // Created in tab order; only inputtext and List1 take the focus.
     text = placeSelfSizing(this, "text", QString(), 24, 24, songFont(21.75));
+    text->setAccessibleDescription(QStringLiteral("要照着输入的一行文字"));
 
     inputtext = place<QLineEdit>(this, "inputtext", 24, 80, 313, 33);
     inputtext->setFont(songFont(21.75));
@@ -214,8 +215,11 @@ void Formmain::apply(const DisplayState& state)
         showSelfSizing(inputsd, toQString(*state.speed));
     if (state.minutes)
         showSelfSizing(totletime, toQString(*state.minutes));
+    // setText rather than clear: a judged chunk must leave no undo step behind,
+    // or undoing would type it again into the next line (and the history would
+    // grow for as long as the window is open).
     if (state.clearInput)
-        inputtext->clear();
+        inputtext->setText(QString());
     if (state.line)
         showSelfSizing(text, toQString(*state.line));
     // The message's own event loop runs once the input box has finished

@@ -18,6 +18,7 @@ private slots:
     void inputMethodCommitsAreJudgedAndPreeditIsNot();
     void pasteLongerThanTheChunkIsJudgedOnceAndEmptied();
     void mistakesAreCountedAndMissedCharactersComeBack();
+    void undoAfterACheckBringsNothingBack();
     void choosingALessonStartsItAndReturnsTheFocus();
     void arrowKeysInTheListStartEachLessonAtOnce();
     void completionMessageThenTheDefaultDrill();
@@ -105,6 +106,20 @@ void MainWindowTest::mistakesAreCountedAndMissedCharactersComeBack()
         f.typeLine();
     QCOMPARE(f.shown("text"), u"亡疗礼万下"_s);
     QCOMPARE(f.shown("texterror"), u"2"_s);
+}
+
+void MainWindowTest::undoAfterACheckBringsNothingBack()
+{
+    FormmainFixture f;
+    f.typeLine();
+    for (int undo = 0; undo < 3; ++undo)
+        QTest::keySequence(f.input(), QKeySequence::Undo);
+    // A judged chunk is gone for good: undoing must not type it again into the next line.
+    QCOMPARE(f.input()->text(), QString());
+    QCOMPARE(f.shown("text"), u"邪互巧上忐卡叔督止些"_s);
+    QCOMPARE(f.shown("texterror"), u"0"_s);
+    f.typeLine();
+    QCOMPARE(f.shown("text"), u"此龄此的年和作匕重使"_s);
 }
 
 void MainWindowTest::choosingALessonStartsItAndReturnsTheFocus()
@@ -335,7 +350,7 @@ void MainWindowTest::numbersAndInputBoxDescribeThemselves()
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(f.control(name));
         QCOMPARE(accessible->text(QAccessible::Name), f.shown(name));
     }
-    for (const char* name : {"texterror", "inputsd", "totletime", "inputtext"}) {
+    for (const char* name : {"text", "texterror", "inputsd", "totletime", "inputtext"}) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(f.control<QWidget>(name));
         QVERIFY2(!accessible->text(QAccessible::Description).isEmpty(), name);
     }
