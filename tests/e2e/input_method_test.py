@@ -1,0 +1,207 @@
+#!/usr/bin/python3
+"""The real kestrova typed into as a learner does: key presses through IBus's
+Wubi 86 table, read back from the window over the accessibility bus.
+
+Run with Debian's own python3 (pyatspi lives there): input_method_test.py KESTROVA
+"""
+
+import os
+import re
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop_session import DesktopSession  # noqa: E402
+
+# Wubi 86 codes as the learner types them; each is followed by a space, which
+# commits the first candidate. A code of several characters commits them at once.
+CODES = {
+    "一": "ggll", "丁": "sgh", "万": "dnv", "工": "aaaa", "丐": "ghnv", "功": "aln", "鄢": "ghgb",
+    "正": "ghd", "焉": "ghg", "下": "ghi",
+    "忆": "nnn", "子": "bbbb", "妇": "vvg", "双": "ccy", "比": "xxn", "敢": "nbty", "恨": "nvey",
+    "怪": "ncfg", "尼": "nxv", "也": "bnhn", "限": "bvey", "取": "bcy", "陛": "bxxf", "刀": "vnt",
+    "好": "vbg", "妈": "vcg", "姆": "vxgu", "马": "cnng", "邓": "cbh", "艰": "cvey", "纪": "xn",
+    "弛": "xbn", "绿": "xviy", "经": "xcag", "女": "vvvv", "很": "tvey",
+    "清晨": "igjd", "的": "rqyy", "小城": "ihfd", "安静": "pvge", "街": "tffh",
+}
+
+DEFAULT_LINE = "一丁万工丐功鄢正焉下"
+TIMEOUT = 20
+
+
+class Failure(Exception):
+    pass
+
+
+class Window:
+    """What the window shows, as a screen reader reads it."""
+
+    def __init__(self, session):
+        import pyatspi  # reads the session's buses from the environment
+        self.pyatspi = pyatspi
+        self.session = session
+        self.app = self.wait_for(self._find_app, "kestrova on the accessibility bus")
+        self.by_description = {}
+        self._index(self.app)
+
+    def _find_app(self):
+        for app in self.pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == "Kestrova":
+                return app
+        return None
+
+    def _index(self, node):
+        for child in node:
+            if child is None:
+                continue
+            if child.description:
+                self.by_description[child.description] = child
+            self._index(child)
+
+    def wait_for(self, probe, what):
+        deadline = time.monotonic() + TIMEOUT
+        while True:
+            found = probe()
+            if found:
+                return found
+            if time.monotonic() > deadline:
+                raise Failure("timed out waiting for " + what)
+            time.sleep(0.1)
+
+    def shown(self):
+        line = self.by_description["要照着输入的一行文字"]
+        box = self.by_description["照上面一行的文字在此输入"]
+        return {
+            "line": line.name,
+            "input": box.queryText().getText(0, -1),
+            "errors": self.by_description["本次练习的错字数"].name,
+            "speed": self.by_description["输入速度，每分钟字数"].name,
+        }
+
+    def expect(self, **wanted):
+        def matches():
+            shown = self.shown()
+            return all(shown[key] == value for key, value in wanted.items())
+        try:
+            self.wait_for(matches, str(wanted))
+        except Failure:
+            raise Failure(f"wanted {wanted}, the window shows {self.shown()}")
+
+    def click_input_box(self):
+        box = self.by_description["照上面一行的文字在此输入"].queryComponent()
+        extents = box.getExtents(self.pyatspi.DESKTOP_COORDS)
+        self.session.xdotool("mousemove", str(extents.x + extents.width // 2),
+                             str(extents.y + extents.height // 2), "click", "1")
+
+    def texts_of(self, node):
+        texts = [node.name]
+        for child in node:
+            if child is not None:
+                texts += self.texts_of(child)
+        return texts
+
+    def completion_message_up(self):
+        for child in self.app:
+            if child is not None and child.getRoleName() in ("dialog", "alert"):
+                return child
+        return None
+
+
+def keys(session, *names):
+    session.xdotool("key", "--delay", "60", *names)
+
+
+def type_code(session, code):
+    session.xdotool("type", "--delay", "60", code)
+
+
+def type_characters(session, window, characters, already_in_box=""):
+    """Types each character (or phrase) by its code and a space, waiting for each commit to land."""
+    box = already_in_box
+    for characters_of_code in characters:
+        type_code(session, CODES[characters_of_code])
+        keys(session, "space")
+        box += characters_of_code
+        if len(box) < window_chunk(window):
+            window.expect(input=box)
+    return box
+
+
+def window_chunk(window):
+    return len(window.shown()["line"])
+
+
+def choose_lesson_with_keys(session, *steps):
+    """Tab from the input box into the one-line lesson list and press one key there."""
+    for step in steps:
+        keys(session, "Tab", step)
+
+
+def run(kestrova):
+    session = DesktopSession().start()
+    try:
+        session.launch([kestrova], {"QT_IM_MODULE": "ibus", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+        os.environ.update(session.env)
+        window = Window(session)
+        window.expect(line=DEFAULT_LINE, input="", errors="0", speed="0")
+        window.click_input_box()
+
+        # The first line, every character right. The tenth is composed first:
+        # its code stands in the box as a preedit and must not be judged.
+        type_characters(session, window, list(DEFAULT_LINE[:9]))
+        window.expect(input=DEFAULT_LINE[:9])
+        type_code(session, CODES["下"])
+        time.sleep(1.0)
+        window.expect(line=DEFAULT_LINE, input=DEFAULT_LINE[:9], errors="0", speed="0")
+        keys(session, "space")
+        window.expect(line="邪互巧上忐卡叔督止些", input="", errors="0")
+        speed = window.shown()["speed"]
+        if not re.fullmatch(r"[1-9][0-9]*", speed):
+            raise Failure("speed after the first line: " + speed)
+        print("first line typed right: errors 0, speed", speed)
+
+        # 五笔五区, reached from the list with the keyboard: End, then Up.
+        choose_lesson_with_keys(session, "End")
+        window.expect(line="清晨的小城很安静，街", input="")
+        choose_lesson_with_keys(session, "Up")
+        window.expect(line="忆子妇双比敢恨怪尼也", input="")
+
+        # Two slips: 女 for 妇 (third) and 很 for 恨 (seventh).
+        type_characters(session, window, ["忆", "子", "女", "双", "比", "敢", "很", "怪", "尼", "也"])
+        window.expect(line="限取陛刀好妈姆马邓艰", input="", errors="2")
+        type_characters(session, window, list("限取陛刀好妈姆马邓艰"))
+        window.expect(line="纪弛绿经妇恨", input="", errors="2")
+        print("two slips counted, and 妇 恨 came back at the end of the lesson")
+
+        type_characters(session, window, list("纪弛绿经妇恨"))
+        message = window.wait_for(window.completion_message_up, "the completion message")
+        texts = window.texts_of(message)
+        if "练习完成！" not in texts:
+            raise Failure("the completion message shows " + repr(texts))
+        window.expect(line="", input="")
+        keys(session, "Return")
+        window.expect(line=DEFAULT_LINE, input="")
+        print("completion message answered; the default drill is back")
+
+        # The article, where one code commits a two-character word at once.
+        window.click_input_box()
+        choose_lesson_with_keys(session, "End")
+        window.expect(line="清晨的小城很安静，街", input="")
+        box = type_characters(session, window, ["清晨", "的", "小城", "很", "安静"])
+        keys(session, "comma")
+        window.expect(input=box + "，")
+        type_characters(session, window, ["街"], already_in_box=box + "，")
+        # The error count still shows the finished lesson's until the next slip.
+        window.expect(line="边的早点铺刚刚升起热", input="", errors="2")
+        print("words committed several characters at once and were judged as typed")
+    finally:
+        session.stop()
+
+
+if __name__ == "__main__":
+    try:
+        run(sys.argv[1])
+    except Failure as failure:
+        print("FAIL:", failure)
+        sys.exit(1)
+    print("input method test passed")
