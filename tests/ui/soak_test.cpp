@@ -1,0 +1,195 @@
+// A long, hostile session through the real window: thousands of random
+// events, with what the learner sees checked after every one of them against
+// a drill fed the very same events.
+#include "formmain_fixture.h"
+
+#include "lesson_catalogue.h"
+
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+
+#include <cstdio>
+#include <map>
+#include <random>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+long residentBytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+std::u16string_view viewOf(const QString& text)
+{
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+// What the window should show: the drill's answers applied as the window applies them.
+struct ExpectedDisplay {
+    QString line, errors = u"0"_s, speed = u"0"_s, minutes = u"0"_s;
+
+    void apply(const DisplayState& state)
+    {
+        for (auto [field, text] : {std::pair{&errors, &state.errors}, std::pair{&speed, &state.speed},
+                                   std::pair{&minutes, &state.minutes}, std::pair{&line, &state.line}})
+            if (*text)
+                *field = QString::fromStdU16String(**text);
+    }
+};
+
+const QPoint chartMiddle(24 + 200, 152 + 120);
+
+} // namespace
+
+class SoakTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void longHostileSession();
+};
+
+void SoakTest::longHostileSession()
+{
+    constexpr int events = 20000;
+    FormmainFixture f;
+    f.timer()->stop(); // the session ticks when the dice say so
+
+    PracticeDrill drill;
+    ExpectedDisplay expected;
+    expected.apply(drill.restart());
+    bool completionOwed = false;
+    QObject::connect(f.input(), &QLineEdit::textChanged, f.window.get(), [&](const QString& content) {
+        const DisplayState state = drill.inputChanged(viewOf(content));
+        completionOwed = completionOwed || state.finished;
+        expected.apply(state);
+    });
+    QObject::connect(f.list(), &QListWidget::itemSelectionChanged, f.window.get(), [&] {
+        const auto selected = f.list()->selectedItems();
+        expected.apply(drill.selectLesson(selected.isEmpty() ? -1 : f.list()->row(selected.first())));
+    });
+    QObject::connect(f.timer(), &QTimer::timeout, f.window.get(), [&] { expected.apply(drill.tick()); });
+
+    int completions = 0;
+    QTimer dismisser;
+    QObject::connect(&dismisser, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            QCOMPARE(box->text(), u"练习完成！"_s);
+            QVERIFY(completionOwed);
+            QCOMPARE(f.shown("text"), QString());
+            QCOMPARE(f.input()->text(), QString());
+            completionOwed = false;
+            ++completions;
+            expected.apply(drill.restart());
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    dismisser.start(1);
+
+    std::mt19937 random(1213);
+    auto chance = [&](int percent) { return std::uniform_int_distribution<int>(0, 99)(random) < percent; };
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    QString oddCharacters = u"×Ａ，。,a\t\u00A0\uFFFD一丁了"_s;
+    oddCharacters += QChar(0xD800); // lone surrogates
+    oddCharacters += QChar(0xDFFF);
+    auto randomText = [&](int length) {
+        QString text;
+        text.reserve(length);
+        for (int i = 0; i < length; ++i)
+            text += oddCharacters[pick(0, int(oddCharacters.size()) - 1)];
+        return text;
+    };
+    // Mostly what the line asks for next, now and then a slip.
+    auto typedText = [&](int length) {
+        const QString wanted = expected.line.mid(f.input()->text().size(), length);
+        QString text = wanted + randomText(length - int(wanted.size()));
+        for (auto& c : text)
+            if (chance(8))
+                c = oddCharacters[pick(0, int(oddCharacters.size()) - 1)];
+        return text;
+    };
+
+    const QRegularExpression plainNumber(u"^(0|[1-9][0-9]{0,4})$"_s);
+    std::map<QString, int> counts;
+    qint64 slowestPasteMs = 0;
+    long residentAfterFirstThousand = 0;
+
+    for (int event = 0; event < events; ++event) {
+        const int roll = pick(0, 999);
+        if (event == 10 || roll < 10) {
+            // A paste of up to 1 MB (half a million UTF-16 units), judged and emptied in the same event.
+            const int length = event == 10 ? 512 * 1024 : pick(1, 512 * 1024);
+            QApplication::clipboard()->setText(typedText(10) + randomText(qMax(0, length - 10)));
+            QElapsedTimer clock;
+            clock.start();
+            QTest::keySequence(f.input(), QKeySequence::Paste);
+            slowestPasteMs = qMax(slowestPasteMs, clock.elapsed());
+            QCOMPARE(f.input()->text(), QString());
+            ++counts[u"large pastes"_s];
+        } else if (roll < 60) {
+            QApplication::clipboard()->setText(typedText(pick(1, 40)));
+            QTest::keySequence(f.input(), QKeySequence::Paste);
+            ++counts[u"small pastes"_s];
+        } else if (roll < 600) {
+            f.commit(typedText(pick(1, 12)));
+            ++counts[u"commits"_s];
+        } else if (roll < 700) {
+            QTest::keyClick(f.input(), Qt::Key_Backspace);
+            ++counts[u"deletions"_s];
+        } else if (roll < 760) {
+            const int index = pick(-3, 12);
+            if (index >= 0 && index < LessonCatalogue::count())
+                f.clickLesson(index);
+            else
+                f.list()->setCurrentRow(index); // outside the list: no lesson, or none selected
+            ++counts[u"lesson picks"_s];
+        } else if (roll < 800) {
+            f.clickAt(chartMiddle);
+            ++counts[u"chart clicks"_s];
+        } else {
+            f.tick();
+            ++counts[u"ticks"_s];
+        }
+        QCoreApplication::processEvents();
+        QVERIFY2(!completionOwed, "the completion message did not come up");
+
+        const QString line = f.shown("text");
+        QCOMPARE(line, expected.line);
+        QVERIFY(line.size() <= CHUNK_LENGTH);
+        QVERIFY(QString::fromStdU16String(drill.article()).startsWith(line));
+        QVERIFY(f.input()->text().size() < qMax<qsizetype>(drill.inputnum(), 1));
+        for (const auto& [label, value] : {std::pair{"texterror", expected.errors},
+                                           std::pair{"inputsd", expected.speed},
+                                           std::pair{"totletime", expected.minutes}}) {
+            QCOMPARE(f.shown(label), value);
+            QVERIFY2(plainNumber.match(value).hasMatch(), qPrintable(value));
+        }
+        if (event == 999)
+            residentAfterFirstThousand = residentBytes();
+        if (QTest::currentTestFailed())
+            return;
+    }
+    const long residentAtEnd = residentBytes();
+    counts[u"completion messages dismissed"_s] = completions;
+
+    std::printf("soak: %d events:", events);
+    for (const auto& [kind, count] : counts)
+        std::printf(" %d %s;", count, qPrintable(kind));
+    std::printf("\nsoak: slowest 1 MB paste %lld ms; resident %.1f MiB after 1000 events, %.1f MiB at the end\n",
+                static_cast<long long>(slowestPasteMs), residentAfterFirstThousand / 1048576.0,
+                residentAtEnd / 1048576.0);
+    QVERIFY(completions > 0);
+    QVERIFY2(residentAtEnd <= residentAfterFirstThousand * 11 / 10, "memory grew during the session");
+}
+
+QTEST_MAIN(SoakTest)
+#include "soak_test.moc"
