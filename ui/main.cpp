@@ -6,7 +6,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrova"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("kestrova"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.kestrova.Kestrova"));
 
     Formmain window;
     window.show();

@@ -5,12 +5,11 @@
 
 #include <QAccessible>
 #include <QFont>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QPainter>
-#include <QSvgRenderer>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
@@ -70,22 +69,6 @@ void centreIdeographs(QLineEdit* box)
     box->setTextMargins(2, qRound(wantedBaseline - metrics.ascent()) - contentsTop - lineEditMargin, 0, 0);
 }
 
-// The icon drawn from its vector picture at the sizes a title bar and a task
-// switcher ask for, without loading an icon-engine plug-in at start-up.
-QIcon programIcon()
-{
-    QSvgRenderer picture(QStringLiteral(":/kestrova.svg"));
-    QIcon icon;
-    for (const int side : {32, 64}) {
-        QPixmap pixmap(side, side);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        picture.render(&painter);
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
 template <typename Control>
 Control* place(QWidget* window, const char* name, int x, int y, int width, int height)
 {
@@ -118,7 +101,7 @@ Formmain::Formmain(QWidget* parent)
     : QWidget(parent)
 {
     setWindowTitle(applicationTitle);
-    setWindowIcon(programIcon());
+    setWindowIcon(QIcon(QStringLiteral(":/kestrova-32.png")));
     setFont(sansFont(9));
     resize(492, 502);
 

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Packs the built program as a .deb and checks it as a desktop would see it:
+# its files, its computed dependencies, the validators' verdicts on its desktop
+# entry and metainfo, that apt can resolve it, and that it starts from its entry.
+# Usage: check_package.sh BUILD_DIR
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack"; }
+deb=$(ls "$work"/out/kestrova_*.deb)
+echo "package: $(basename "$deb")"
+
+app_id=org.kestrova.Kestrova
+contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
+for path in ./usr/bin/kestrova \
+            ./usr/share/applications/$app_id.desktop \
+            ./usr/share/metainfo/$app_id.metainfo.xml \
+            ./usr/share/icons/hicolor/32x32/apps/$app_id.png \
+            ./usr/share/icons/hicolor/scalable/apps/$app_id.svg; do
+  grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
+done
+
+depends=$(dpkg-deb --field "$deb" Depends)
+echo "depends: $depends"
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svgwidgets6; do
+  grep -q "\b$library (>=" <<<"$depends" || fail "no computed dependency on $library"
+done
+
+dpkg-deb --extract "$deb" "$work/root"
+desktop-file-validate "$work/root/usr/share/applications/$app_id.desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net "$work/root/usr/share/metainfo/$app_id.metainfo.xml" || fail "appstreamcli validate"
+file "$work/root/usr/share/icons/hicolor/32x32/apps/$app_id.png" | grep -q '32 x 32' || fail "the icon is not 32 x 32"
+if file "$work/root/usr/bin/kestrova" | grep -q 'not stripped'; then fail "the executable is not stripped"; fi
+
+apt-get install --simulate "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt cannot install the package"; }
+
+# Start it the way a desktop does: the entry's Exec line, with the package's bin on PATH.
+exec_line=$(sed -n 's/^Exec=//p' "$work/root/usr/share/applications/$app_id.desktop")
+status=0
+env PATH="$work/root/usr/bin:$PATH" QT_QPA_PLATFORM=offscreen timeout 3 $exec_line || status=$?
+[ "$status" -eq 124 ] || fail "'$exec_line' from the desktop entry exited with $status instead of running"
+echo "package checks passed"
