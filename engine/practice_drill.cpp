@@ -72,13 +72,16 @@ DisplayState PracticeDrill::inputChanged(std::u16string_view content)
         return state;
 
     const auto chunk = static_cast<std::size_t>(inputnum_);
+    bool missed = false;
     for (std::size_t i = 0; i < chunk; ++i) {
         if (content[i] != shownLine_[i]) {
             ++inputerror_;
             article_.push_back(shownLine_[i]);
-            state.errors = decimalText(inputerror_);
+            missed = true;
         }
     }
+    if (missed)
+        state.errors = decimalText(inputerror_);
     allinputnum_ += inputnum_;
     // A chunk finished within the drill's first second is timed as one second
     // rather than dividing by zero.
