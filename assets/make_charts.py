@@ -1,17 +1,26 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Writes the two keyboard charts that Kestrova shows under its input box.
 
-    python3 assets/make_charts.py
+    /usr/bin/python3 assets/make_charts.py     (needs python3-fonttools and fonts-noto-cjk)
 
 keyboard_chart.svg (400 x 254) is the whole keyboard with the Wubi 86 radicals
 of every key; left_hand_chart.svg (400 x 258) is the fifteen left-hand keys of
 the simpler stroke-and-component code drilled by the three "简单" lessons.
-Every character is drawn with Noto Sans CJK SC, which has a glyph for each.
+
+Every character is written into the pictures as its outline from Noto Sans
+CJK SC, not as text: the charts then look the same whatever fonts a machine
+has, and the program reads no font file to draw them (each glyph drawn from a
+font maps pages of the font file into the process).
 """
 
 from pathlib import Path
-from xml.sax.saxutils import escape
 
+from fontTools.pens.svgPathPen import SVGPathPen
+from fontTools.pens.transformPen import TransformPen
+from fontTools.ttLib import TTCollection
+
+FONT_FILES = {"regular": "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+              "bold": "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"}
 FONT = "Noto Sans CJK SC"
 HERE = Path(__file__).resolve().parent
 
@@ -66,9 +75,32 @@ LEFT_HAND = [
 ZONE_TINT = {"1": "#fbe4e1", "2": "#fdf3d6", "3": "#e3f3df", "4": "#dfeaf7", "5": "#ece3f4"}
 
 
-def text(x, y, content, size, *, fill="#000000", weight="normal", anchor="start"):
-    return (f'<text x="{x:g}" y="{y:g}" font-family="{FONT}" font-size="{size}" font-weight="{weight}" '
-            f'fill="{fill}" text-anchor="{anchor}">{escape(content)}</text>')
+class Outlines:
+    def __init__(self, weight):
+        fonts = TTCollection(FONT_FILES[weight]).fonts
+        self.font = next(font for font in fonts if font["name"].getDebugName(1) == FONT)
+        self.cmap = self.font.getBestCmap()
+        self.glyphs = self.font.getGlyphSet()
+        self.advances = self.font["hmtx"]
+        self.units_per_em = self.font["head"].unitsPerEm
+
+    def glyph_name(self, character):
+        if ord(character) not in self.cmap:
+            raise SystemExit(f"{FONT} has no glyph for {character} (U+{ord(character):04X})")
+        return self.cmap[ord(character)]
+
+    def text(self, x, y, content, size, *, fill="#000000", anchor="start"):
+        """A path drawing `content` with its baseline at y, like SVG text with the same attributes."""
+        scale = size / self.units_per_em
+        names = [self.glyph_name(character) for character in content]
+        width = sum(self.advances[name][0] for name in names) * scale
+        pen_x = x - {"start": 0, "middle": width / 2, "end": width}[anchor]
+        pen = SVGPathPen(self.glyphs, ntos=lambda value: f"{value:.2f}".rstrip("0").rstrip("."))
+        for name in names:
+            self.glyphs[name].draw(TransformPen(pen, (scale, 0, 0, -scale, pen_x, y)))
+            pen_x += self.advances[name][0] * scale
+        return f'<path fill="{fill}" d="{pen.getCommands()}"><title>{content}</title></path>'
+
 
 
 def svg(width, height, comment, body):
@@ -83,7 +115,7 @@ def svg(width, height, comment, body):
     ])
 
 
-def keyboard_chart():
+def keyboard_chart(outlines, bold):
     key_width, row_height = 40, 84
     row_starts = [(0, 1), (10, 85), (30, 169)]  # a keyboard's stagger
     rows = [WUBI86[0:10], WUBI86[10:19], WUBI86[19:26]]
@@ -95,16 +127,16 @@ def keyboard_chart():
             body.append(f'<rect x="{x + 1}" y="{row_y + 1}" width="{key_width - 2}" height="{row_height - 2}" '
                         f'rx="3" fill="{tint}" stroke="#9a9a9a" stroke-width="1"/>')
             if not code:
-                body.append(text(x + 20, row_y + 56, letter, 40, fill="#b7b7b7", weight="bold", anchor="middle"))
+                body.append(bold.text(x + 20, row_y + 56, letter, 40, fill="#b7b7b7", anchor="middle"))
                 continue
             for slot, radical in enumerate(radicals.split()):
                 column, line = slot % 3, slot // 3
                 colour = "#a01818" if slot == 0 else "#000000"
-                body.append(text(x + 3 + column * 12, row_y + 15 + line * 14, radical, 12, fill=colour))
+                body.append(outlines.text(x + 3 + column * 12, row_y + 15 + line * 14, radical, 12, fill=colour))
             foot = row_y + 77
-            body.append(text(x + 3, foot, code, 8, fill="#555555"))
-            body.append(text(x + 13, foot, letter, 11, weight="bold"))
-            body.append(text(x + 37, foot, simple, 10, fill="#1d4f91", anchor="end"))
+            body.append(outlines.text(x + 3, foot, code, 8, fill="#555555"))
+            body.append(bold.text(x + 13, foot, letter, 11))
+            body.append(outlines.text(x + 37, foot, simple, 10, fill="#1d4f91", anchor="end"))
     zone_lines = [
         "M0 85 H400",                # under the top row
         "M200 1 V85 H210 V169",      # between T and Y, then between G and H
@@ -115,7 +147,7 @@ def keyboard_chart():
     return svg(400, 254, "Wubi 86 radicals of the whole keyboard. Written by make_charts.py; edit that.", body)
 
 
-def left_hand_chart():
+def left_hand_chart(outlines, bold):
     cell_width, cell_height = 80, 86
     body = []
     for row, cells in enumerate(LEFT_HAND):
@@ -123,7 +155,7 @@ def left_hand_chart():
             x, y = column * cell_width, row * cell_height
             body.append(f'<rect x="{x + 1}" y="{y + 1}" width="{cell_width - 2}" height="{cell_height - 2}" '
                         f'rx="4" fill="#ffffff" stroke="#8c8c8c" stroke-width="1"/>')
-            body.append(text(x + 40, y + 68, letter, 64, fill="#f5b5b5", weight="bold", anchor="middle"))
+            body.append(bold.text(x + 40, y + 68, letter, 64, fill="#f5b5b5", anchor="middle"))
             parts = shapes.split()
             lines = [parts] if len(parts) <= 2 else [parts[:2], parts[2:]]
             size = 30 if len(lines) == 1 else 24
@@ -132,14 +164,15 @@ def left_hand_chart():
                 baseline = y + 48 if len(lines) == 1 else y + 34 + line_index * 28
                 first = x + 40 - pitch * (len(line) - 1) / 2
                 for index, part in enumerate(line):
-                    body.append(text(first + index * pitch, baseline, part, size, anchor="middle"))
+                    body.append(outlines.text(first + index * pitch, baseline, part, size, anchor="middle"))
             if name:
-                body.append(text(x + 40, y + 78, name, 12, fill="#444444", anchor="middle"))
+                body.append(outlines.text(x + 40, y + 78, name, 12, fill="#444444", anchor="middle"))
     comment = ("Strokes and components of the simpler code on the left-hand keys. "
                "Written by make_charts.py, which explains the assignment; edit that.")
     return svg(400, 258, comment, body)
 
 
 if __name__ == "__main__":
-    (HERE / "keyboard_chart.svg").write_text(keyboard_chart(), encoding="utf-8")
-    (HERE / "left_hand_chart.svg").write_text(left_hand_chart(), encoding="utf-8")
+    regular, bold = Outlines("regular"), Outlines("bold")
+    (HERE / "keyboard_chart.svg").write_text(keyboard_chart(regular, bold), encoding="utf-8")
+    (HERE / "left_hand_chart.svg").write_text(left_hand_chart(regular, bold), encoding="utf-8")

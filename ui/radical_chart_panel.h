@@ -16,6 +16,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showChart(QSvgWidget* chart);
+
     QSvgWidget* Image1;
     QSvgWidget* Image2;
 };

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QPainter>
-#include <QRawFont>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 
@@ -23,7 +22,7 @@ private slots:
     void clickMidLineLeavesTheDrillAndFocusAlone();
     void chartsSitAtTheirOwnSizeAndTheStripShowsTheWindow();
     void chartsAreDrawnAtTheDevicePixelRatio();
-    void everyCharacterOfTheChartsHasAGlyphInItsFont();
+    void everyCharacterIsDrawnAsAnOutlineNotFromAFont();
 };
 
 void RadicalChartPanelTest::leftHandChartFirstAndEachClickSwaps()
@@ -98,7 +97,8 @@ void RadicalChartPanelTest::chartsAreDrawnAtTheDevicePixelRatio()
     for (const auto& [name, picture] : {std::pair{"Image1", ":/left_hand_chart.svg"},
                                         std::pair{"Image2", ":/keyboard_chart.svg"}}) {
         auto* chart = f.control<QWidget>(name);
-        chart->show();
+        if (!chart->isVisible())
+            f.clickAt(chartMiddle);
         const QImage shown = chart->grab().toImage().convertToFormat(QImage::Format_ARGB32);
         const qreal ratio = chart->devicePixelRatioF();
         QCOMPARE(shown.size(), chart->size() * ratio);
@@ -115,27 +115,41 @@ void RadicalChartPanelTest::chartsAreDrawnAtTheDevicePixelRatio()
     }
 }
 
-void RadicalChartPanelTest::everyCharacterOfTheChartsHasAGlyphInItsFont()
+void RadicalChartPanelTest::everyCharacterIsDrawnAsAnOutlineNotFromAFont()
 {
-    for (const char* picture : {":/left_hand_chart.svg", ":/keyboard_chart.svg"}) {
-        QFile file(QString::fromLatin1(picture));
+    // Outlines look the same on every machine: no font can be missing, substituted
+    // or drawn with another region's glyph forms.
+    const struct {
+        const char* picture;
+        QStringList mustShow;
+    } charts[] = {
+        {":/left_hand_chart.svg", {u"一"_s, u"丨"_s, u"丿"_s, u"丶"_s, u"乙"_s, u"口"_s, u"木"_s, u"大"_s, u"米"_s,
+                                   u"小"_s, u"水"_s, u"心"_s, u"Q"_s, u"B"_s}},
+        {":/keyboard_chart.svg", {u"金"_s, u"王"_s, u"𠂇"_s, u"𧘇"_s, u"〢"_s, u"35"_s, u"11"_s, u"25"_s, u"我"_s,
+                                  u"Z"_s, u"M"_s}},
+    };
+    for (const auto& chart : charts) {
+        QFile file(QString::fromLatin1(chart.picture));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QXmlStreamReader svg(&file);
-        int texts = 0;
+        QStringList drawn;
         while (!svg.atEnd()) {
-            if (svg.readNext() != QXmlStreamReader::StartElement || svg.name() != u"text"_s)
+            if (svg.readNext() != QXmlStreamReader::StartElement)
                 continue;
-            QFont font(svg.attributes().value(u"font-family"_s).toString());
-            const QRawFont raw = QRawFont::fromFont(font);
-            QCOMPARE(raw.familyName(), font.family());
-            const QString content = svg.readElementText();
-            for (const char32_t c : content.toUcs4())
-                QVERIFY2(raw.supportsCharacter(c), qPrintable(u"%1 in %2"_s.arg(content, QLatin1String(picture))));
-            ++texts;
+            QVERIFY2(svg.name() != u"text"_s, chart.picture);
+            if (svg.name() == u"path"_s && svg.attributes().hasAttribute(u"fill"_s)) {
+                const bool hasOutline = svg.attributes().value(u"d"_s).size() > 10;
+                svg.readNextStartElement();
+                if (svg.name() == u"title"_s) {
+                    drawn << svg.readElementText();
+                    QVERIFY2(hasOutline, qPrintable(drawn.last()));
+                }
+            }
         }
         QVERIFY(!svg.hasError());
-        QVERIFY(texts > 10);
-        QVERIFY(QSvgRenderer(QString::fromLatin1(picture)).isValid());
+        for (const QString& character : chart.mustShow)
+            QVERIFY2(drawn.contains(character), qPrintable(character));
+        QVERIFY(QSvgRenderer(QString::fromLatin1(chart.picture)).isValid());
     }
 }
 
