@@ -3,7 +3,6 @@
 #include "lesson_catalogue.h"
 #include "radical_chart_panel.h"
 
-#include <QAccessible>
 #include <QFont>
 #include <QIcon>
 #include <QLabel>
@@ -32,7 +31,7 @@ QFont songFont(qreal pointSize)
 QFont sansFont(qreal pointSize)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("AR PL UKai CN")});
+    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei")});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(pointSize);
     return font;
@@ -151,7 +150,9 @@ Formmain::Formmain(QWidget* parent)
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setTimerType(Qt::PreciseTimer);
+    // A coarse timer may share its wake-up with the cursor's blink; it is kept
+    // aligned to whole seconds, so the minutes do not drift.
+    Timer1->setTimerType(Qt::CoarseTimer);
     Timer1->setInterval(1000);
 
     connect(inputtext, &QLineEdit::textChanged, this, &Formmain::inputtextChanged);
