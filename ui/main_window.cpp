@@ -17,22 +17,20 @@ namespace {
 
 const QString applicationTitle = QStringLiteral("Kestrova");
 
+enum class Face { Song, Sans };
+
 // Simplified Chinese faces asked for by name: left to fontconfig's fallback, a
 // C.UTF-8 locale draws the ideographs with Japanese glyph forms.
-QFont songFont(qreal pointSize)
+QFont chineseFont(Face face, qreal pointSize)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN")});
-    font.setStyleHint(QFont::Serif);
-    font.setPointSizeF(pointSize);
-    return font;
-}
-
-QFont sansFont(qreal pointSize)
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei")});
-    font.setStyleHint(QFont::SansSerif);
+    if (face == Face::Song) {
+        font.setFamilies({QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN")});
+        font.setStyleHint(QFont::Serif);
+    } else {
+        font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei")});
+        font.setStyleHint(QFont::SansSerif);
+    }
     font.setPointSizeF(pointSize);
     return font;
 }
@@ -101,34 +99,35 @@ Formmain::Formmain(QWidget* parent)
 {
     setWindowTitle(applicationTitle);
     setWindowIcon(QIcon(QStringLiteral(":/kestrova-32.png")));
-    setFont(sansFont(9));
+    setFont(chineseFont(Face::Sans, 9));
     resize(492, 502);
 
     // Created in tab order; only inputtext and List1 take the focus.
-    text = placeSelfSizing(this, "text", QString(), 24, 24, songFont(21.75));
+    text = placeSelfSizing(this, "text", QString(), 24, 24, chineseFont(Face::Song, 21.75));
     text->setAccessibleDescription(QStringLiteral("要照着输入的一行文字"));
 
     inputtext = place<QLineEdit>(this, "inputtext", 24, 80, 313, 33);
-    inputtext->setFont(songFont(21.75));
+    inputtext->setFont(chineseFont(Face::Song, 21.75));
     centreIdeographs(inputtext);
     inputtext->setAccessibleDescription(QStringLiteral("照上面一行的文字在此输入"));
 
     placeLabel(this, "Label3", QStringLiteral("错字数："), 360, 72, 49, 17);
     placeLabel(this, "label4", QStringLiteral("课程选择："), 24, 424, 65, 17);
 
-    texterror = placeSelfSizing(this, "texterror", QStringLiteral("0"), 432, 64, sansFont(18));
+    texterror = placeSelfSizing(this, "texterror", QStringLiteral("0"), 432, 64, chineseFont(Face::Sans, 18));
     texterror->setAccessibleDescription(QStringLiteral("本次练习的错字数"));
 
     placeLabel(this, "Label1", QStringLiteral("输入速度："), 360, 8, 65, 17);
 
-    inputsd = placeSelfSizing(this, "inputsd", QStringLiteral("0"), 400, 32, sansFont(18));
+    inputsd = placeSelfSizing(this, "inputsd", QStringLiteral("0"), 400, 32, chineseFont(Face::Sans, 18));
     inputsd->setAccessibleDescription(QStringLiteral("输入速度，每分钟字数"));
 
     // The units keep clear of a number that grows into them: the speed and the
     // minutes have three digits soon enough.
     QLabel* speedUnit = placeLabel(this, "Label6", QStringLiteral("/分钟"), 432, 40, 57, 17);
-    speedUnit->setFont(songFont(9.75));
+    speedUnit->setFont(chineseFont(Face::Song, 9.75));
     speedUnit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
     placeLabel(this, "Label2", QStringLiteral("Orlavine"), 256, 464, 193, 25);
 
     List1 = place<QListWidget>(this, "List1", 96, 424, 113, 17);
@@ -141,10 +140,11 @@ Formmain::Formmain(QWidget* parent)
 
     placeLabel(this, "Label5", QStringLiteral("总练习时间："), 360, 104, 81, 17);
 
-    totletime = placeSelfSizing(this, "totletime", QStringLiteral("0"), 400, 120, sansFont(18));
+    totletime = placeSelfSizing(this, "totletime", QStringLiteral("0"), 400, 120, chineseFont(Face::Sans, 18));
     totletime->setAccessibleDescription(QStringLiteral("总练习时间，单位分钟"));
 
-    placeLabel(this, "Label8", QStringLiteral("分钟"), 432, 128, 33, 17)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QLabel* minutesUnit = placeLabel(this, "Label8", QStringLiteral("分钟"), 432, 128, 33, 17);
+    minutesUnit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     new RadicalChartPanel(this);
 

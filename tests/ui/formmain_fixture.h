@@ -46,6 +46,11 @@ public:
     }
 
     QString shown(const char* label) const { return control<QLabel>(label)->text(); }
+    // Everything the drill shows, in one look: line, input box, errors, speed, minutes.
+    QStringList display() const
+    {
+        return {shown("text"), input()->text(), shown("texterror"), shown("inputsd"), shown("totletime")};
+    }
     QLineEdit* input() const { return control<QLineEdit>("inputtext"); }
     QListWidget* list() const { return control<QListWidget>("List1"); }
     QTimer* timer() const { return control<QTimer>("Timer1"); }

@@ -69,10 +69,7 @@ void MainWindowTest::inputMethodCommitsAreJudgedAndPreeditIsNot()
     QCOMPARE(f.shown("text"), u"一丁万工丐功鄢正焉下"_s);
 
     f.commit(u"下"_s);
-    QCOMPARE(f.input()->text(), QString());
-    QCOMPARE(f.shown("text"), u"邪互巧上忐卡叔督止些"_s);
-    QCOMPARE(f.shown("texterror"), u"0"_s);
-    QCOMPARE(f.shown("inputsd"), u"600"_s);
+    QCOMPARE(f.display(), (QStringList{u"邪互巧上忐卡叔督止些"_s, {}, u"0"_s, u"600"_s, u"0"_s}));
 }
 
 void MainWindowTest::pasteLongerThanTheChunkIsJudgedOnceAndEmptied()
@@ -81,10 +78,7 @@ void MainWindowTest::pasteLongerThanTheChunkIsJudgedOnceAndEmptied()
     f.tick(60);
     QApplication::clipboard()->setText(u"一丁万工丐功鄢正焉下邪互巧上忐"_s);
     QTest::keySequence(f.input(), QKeySequence::Paste);
-    QCOMPARE(f.input()->text(), QString());
-    QCOMPARE(f.shown("text"), u"邪互巧上忐卡叔督止些"_s);
-    QCOMPARE(f.shown("texterror"), u"0"_s);
-    QCOMPARE(f.shown("inputsd"), u"10"_s);
+    QCOMPARE(f.display(), (QStringList{u"邪互巧上忐卡叔督止些"_s, {}, u"0"_s, u"10"_s, u"1"_s}));
 }
 
 void MainWindowTest::mistakesAreCountedAndMissedCharactersComeBack()
@@ -97,10 +91,7 @@ void MainWindowTest::mistakesAreCountedAndMissedCharactersComeBack()
     QCOMPARE(f.input()->text(), u"一丁x工丐功鄢正"_s);
     f.commit(u"焉"_s);
     QTest::keyClicks(f.input(), u"q"_s);
-    QCOMPARE(f.shown("texterror"), u"2"_s);
-    QCOMPARE(f.shown("inputsd"), u"30"_s);
-    QCOMPARE(f.shown("text"), u"邪互巧上忐卡叔督止些"_s);
-    QCOMPARE(f.input()->text(), QString());
+    QCOMPARE(f.display(), (QStringList{u"邪互巧上忐卡叔督止些"_s, {}, u"2"_s, u"30"_s, u"0"_s}));
 
     for (int chunk = 0; chunk < 5; ++chunk)
         f.typeLine();

@@ -58,15 +58,12 @@ void RadicalChartPanelTest::clickMidLineLeavesTheDrillAndFocusAlone()
     f.tick(31);
     f.typeLine({5});
     f.commit(u"邪互巧"_s);
-    const QStringList before{f.shown("text"), f.input()->text(), f.shown("texterror"), f.shown("inputsd"),
-                             f.shown("totletime")};
+    const QStringList before = f.display();
     QCOMPARE(before, (QStringList{u"邪互巧上忐卡叔督止些"_s, u"邪互巧"_s, u"1"_s, u"19"_s, u"1"_s}));
 
     for (int click = 0; click < 3; ++click) {
         f.clickAt(chartMiddle);
-        const QStringList after{f.shown("text"), f.input()->text(), f.shown("texterror"), f.shown("inputsd"),
-                                f.shown("totletime")};
-        QCOMPARE(after, before);
+        QCOMPARE(f.display(), before);
         QCOMPARE(QApplication::focusWidget(), f.input());
     }
     f.commit(u"上忐卡叔督止些"_s);
