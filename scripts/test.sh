@@ -11,6 +11,7 @@ cmake -S . -B build-sanitize -DKESTROVA_BUILD_UI=OFF -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cmake --build build-sanitize -j"$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+grep -h '^random sequence:' build-sanitize/Testing/Temporary/LastTest.log || true
 
 cmake -S . -B build
 cmake --build build -j"$jobs"
