@@ -122,13 +122,9 @@ def type_characters(session, window, characters, already_in_box=""):
         type_code(session, CODES[characters_of_code])
         keys(session, "space")
         box += characters_of_code
-        if len(box) < window_chunk(window):
+        if len(box) < len(window.shown()["line"]):  # a complete chunk is judged and emptied at once
             window.expect(input=box)
     return box
-
-
-def window_chunk(window):
-    return len(window.shown()["line"])
 
 
 def choose_lesson_with_keys(session, *steps):
