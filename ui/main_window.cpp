@@ -5,17 +5,30 @@
 
 #include <QFont>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
 
 namespace {
 
+using namespace std::chrono_literals;
+
 const QString applicationTitle = QStringLiteral("Kestrova");
+
+// How long the completion message ignores keys once it is up. A fast typist's
+// keys come 100 to 200 ms apart and a Wubi learner commits with Space all the
+// time; nobody sees a message and stops a keystroke already under way in less
+// than about 300 ms. Half a second takes in a burst still in flight, and is
+// shorter than it takes to read the message and answer it on purpose.
+constexpr auto completionMessageSettles = 500ms;
 
 enum class Face { Song, Sans };
 
@@ -131,12 +144,18 @@ Formmain::Formmain(QWidget* parent)
     placeLabel(this, "Label2", QStringLiteral("Orlavine"), 256, 464, 193, 25);
 
     List1 = place<QListWidget>(this, "List1", 96, 424, 113, 17);
-    for (const Lesson& lesson : LessonCatalogue::lessons())
-        List1->addItem(toQString(std::u16string(lesson.caption)));
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->setFrameShape(QFrame::NoFrame);
     List1->setUniformItemSizes(true);
     List1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Each caption is exactly one visible line high, whatever face draws it:
+    // no bottom row cut off, and no top of the next caption peeping in.
+    const QSize captionLine(1, List1->contentsRect().height());
+    for (const Lesson& lesson : LessonCatalogue::lessons())
+        (new QListWidgetItem(toQString(std::u16string(lesson.caption)), List1))->setSizeHint(captionLine);
+    for (QWidget* clickable : {List1->viewport(), static_cast<QWidget*>(List1->verticalScrollBar())})
+        clickable->installEventFilter(this);
+    List1->installEventFilter(this);
 
     placeLabel(this, "Label5", QStringLiteral("总练习时间："), 360, 104, 81, 17);
 
@@ -184,11 +203,73 @@ void Formmain::Timer1Tick()
 
 void Formmain::announceCompletion()
 {
+    // Keys that were already on their way when the drill finished belong to no drill.
+    emptyInput();
     QMessageBox message(QMessageBox::NoIcon, applicationTitle, QStringLiteral("练习完成！"), QMessageBox::Ok,
                         this);
+    message.setFont(font());
+    for (QWidget* keyTarget : {static_cast<QWidget*>(&message), static_cast<QWidget*>(message.button(QMessageBox::Ok))})
+        keyTarget->installEventFilter(this);
+    completionMessageDeafUntil = QDeadlineTimer(completionMessageSettles);
     message.exec();
+
+    // As at start nothing is selected, so a click on any lesson, the one just
+    // finished included, starts it. Clearing the selection starts nothing.
+    {
+        const QSignalBlocker quiet(List1);
+        List1->clearSelection();
+    }
+    emptyInput();
     apply(drill.restart());
+    // With no window manager to hand the keyboard back, the window takes it
+    // itself; otherwise the next keys bypass the input method.
+    activateWindow();
     inputtext->setFocus();
+}
+
+// setText rather than clear: a judged chunk must leave no undo step behind,
+// or undoing would type it again into the next line (and the history would
+// grow for as long as the window is open).
+void Formmain::emptyInput()
+{
+    inputtext->setText(QString());
+}
+
+bool Formmain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == List1 || watched == List1->viewport() || watched == List1->verticalScrollBar())
+        return listTakes(event);
+    return completionMessageTakes(event);
+}
+
+// The list is only where a lesson is picked: after any key or click there,
+// typing goes on in the box, even when the list moved nowhere.
+bool Formmain::listTakes(QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick) {
+        inputtext->setFocus();
+    } else if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            return false;
+        // From no selection the first arrow step starts the caption on show:
+        // at start, the first lesson.
+        if ((key == Qt::Key_Down || key == Qt::Key_Up) && List1->selectedItems().isEmpty()) {
+            List1->setCurrentRow(List1->indexAt(QPoint(0, 0)).row());
+            return true;
+        }
+        // The list still takes the key after this.
+        inputtext->setFocus();
+    }
+    return false;
+}
+
+bool Formmain::completionMessageTakes(QEvent* event) const
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    return key->isAutoRepeat() || !completionMessageDeafUntil.hasExpired();
 }
 
 void Formmain::apply(const DisplayState& state)
@@ -199,11 +280,8 @@ void Formmain::apply(const DisplayState& state)
         showSelfSizing(inputsd, toQString(*state.speed));
     if (state.minutes)
         showSelfSizing(totletime, toQString(*state.minutes));
-    // setText rather than clear: a judged chunk must leave no undo step behind,
-    // or undoing would type it again into the next line (and the history would
-    // grow for as long as the window is open).
     if (state.clearInput)
-        inputtext->setText(QString());
+        emptyInput();
     if (state.line)
         showSelfSizing(text, toQString(*state.line));
     // The message's own event loop runs once the input box has finished

@@ -2,6 +2,7 @@
 
 #include "practice_drill.h"
 
+#include <QDeadlineTimer>
 #include <QWidget>
 
 class QLabel;
@@ -18,6 +19,9 @@ class Formmain : public QWidget {
 public:
     explicit Formmain(QWidget* parent = nullptr);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void inputtextChanged(const QString& content);
     void List1SelectionChanged();
@@ -25,6 +29,9 @@ private:
     void announceCompletion();
 
     void apply(const DisplayState& state);
+    void emptyInput();
+    bool listTakes(QEvent* event);
+    bool completionMessageTakes(QEvent* event) const;
 
     PracticeDrill drill;
 
@@ -35,4 +42,7 @@ private:
     QListWidget* List1;
     QLabel* totletime;
     QTimer* Timer1;
+    // Until then the completion message ignores keys: they were typed before
+    // the learner could have seen it.
+    QDeadlineTimer completionMessageDeafUntil;
 };

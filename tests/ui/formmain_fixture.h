@@ -3,6 +3,7 @@
 #include "main_window.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 // What the completion message showed, and what the window showed behind it.
@@ -23,6 +25,7 @@ struct CompletionSeen {
     int buttons = 0;
     QString lineBehind;
     QString inputBehind;
+    QStringList families; // of the message's text and of its button
 };
 
 // Drives the real window the way a learner does and reads back what it shows.
@@ -99,11 +102,11 @@ public:
         QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window.get(), windowPoint));
     }
 
-    // Answers the completion message with OK as soon as it comes up, noting what it and the window showed.
-    void dismissCompletionWithOk()
+    // Calls `answer` as soon as the completion message comes up, noting what it and the window showed.
+    void onCompletionMessage(std::function<void(QMessageBox*)> answer)
     {
         auto* watcher = new QTimer(window.get());
-        QObject::connect(watcher, &QTimer::timeout, watcher, [this, watcher] {
+        QObject::connect(watcher, &QTimer::timeout, watcher, [this, watcher, answer] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box)
                 return;
@@ -115,9 +118,23 @@ public:
             completion.buttons = box->buttons().size();
             completion.lineBehind = shown("text");
             completion.inputBehind = input()->text();
+            for (const QWidget* part : {static_cast<QWidget*>(box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))),
+                                        static_cast<QWidget*>(box->button(QMessageBox::Ok))})
+                completion.families << QFontInfo(part->font()).family();
+            answer(box);
+        });
+        watcher->start(1);
+    }
+
+    // Answers the completion message with OK as soon as it comes up, after
+    // `meanwhile` has done what it does while the message is up.
+    void dismissCompletionWithOk(std::function<void()> meanwhile = {})
+    {
+        onCompletionMessage([meanwhile](QMessageBox* box) {
+            if (meanwhile)
+                meanwhile();
             box->button(QMessageBox::Ok)->click();
         });
-        watcher->start(5);
     }
 
     std::unique_ptr<Formmain> window;

@@ -6,9 +6,42 @@
 #include <QClipboard>
 #include <QFontInfo>
 #include <QRawFont>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString defaultLine = u"一丁万工丐功鄢正焉下"_s;
+
+// 五笔五区, picked with the mouse and typed right up to its very last character, 经.
+void typeLessonUpToItsLastCharacter(FormmainFixture& f)
+{
+    f.clickLesson(7);
+    f.typeLine();
+    f.typeLine();
+    f.commit(u"纪弛绿"_s);
+    QCOMPARE(f.shown("text"), u"纪弛绿经"_s);
+}
+
+// A key press as the window system delivers it: while a modal message is up,
+// to the message, whether or not it is active yet; otherwise to the focus.
+void pressKey(Qt::Key key)
+{
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window)
+        window = QApplication::activeWindow();
+    if (window)
+        QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, key);
+}
+
+bool completionMessageUp()
+{
+    return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
+}
+
+} // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -22,6 +55,11 @@ private slots:
     void choosingALessonStartsItAndReturnsTheFocus();
     void arrowKeysInTheListStartEachLessonAtOnce();
     void completionMessageThenTheDefaultDrill();
+    void keystrokesAfterTheFinishingCheckNeverReachTheNextDrill();
+    void keystrokesInFlightDoNotDismissTheMessage();
+    void afterOkTheListShowsNothingSelectedAndAnyLessonStarts();
+    void everyClickInTheListReturnsTheFocus();
+    void lessonCaptionsFitTheOneLineList();
     void minutesAdvanceOnTheirOwn();
     void layoutIsFixedAtItsDesignPositions();
     void everyLessonCharacterHasAGlyphInTheLineFont();
@@ -140,27 +178,30 @@ void MainWindowTest::choosingALessonStartsItAndReturnsTheFocus()
 void MainWindowTest::arrowKeysInTheListStartEachLessonAtOnce()
 {
     FormmainFixture f;
-    // Tabbing into the list makes its first caption current without choosing it.
-    QTest::keyClick(f.input(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), f.list());
-    QVERIFY(f.list()->selectedItems().isEmpty());
-    QCOMPARE(f.shown("text"), u"一丁万工丐功鄢正焉下"_s);
-
     const struct {
         Qt::Key key;
         QString line;
+        bool startsALesson;
     } steps[] = {
-        {Qt::Key_Down, u"二力十子又九七人入八"_s},
-        {Qt::Key_Down, u"三其藻汗洁澎芯沁蕊坏"_s},
-        {Qt::Key_Up, u"二力十子又九七人入八"_s},
-        {Qt::Key_Up, u"一丁卜匕了厂乙工丐正"_s},
-        {Qt::Key_End, u"清晨的小城很安静，街"_s},
+        // From no selection the first step starts the caption on show, the first lesson.
+        {Qt::Key_Down, u"一丁卜匕了厂乙工丐正"_s, true},
+        {Qt::Key_Down, u"二力十子又九七人入八"_s, true},
+        {Qt::Key_Up, u"一丁卜匕了厂乙工丐正"_s, true},
+        // At either end a step moves nowhere: nothing starts, and typing goes on in the box.
+        {Qt::Key_Up, u"一丁卜匕了厂乙工丐正"_s, false},
+        {Qt::Key_End, u"清晨的小城很安静，街"_s, true},
+        {Qt::Key_Down, u"清晨的小城很安静，街"_s, false},
     };
     for (const auto& step : steps) {
-        f.list()->setFocus(Qt::TabFocusReason);
+        const QString typing = f.shown("text").left(1);
+        f.commit(typing);
+        QTest::keyClick(f.input(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.list());
         QTest::keyClick(f.list(), step.key);
         QCOMPARE(f.shown("text"), step.line);
         QCOMPARE(QApplication::focusWidget(), f.input());
+        QCOMPARE(f.input()->text(), step.startsALesson ? QString() : typing);
+        f.input()->setText(QString());
     }
     QCOMPARE(f.list()->selectedItems().size(), 1);
 }
@@ -185,6 +226,7 @@ void MainWindowTest::completionMessageThenTheDefaultDrill()
     QCOMPARE(f.completion.buttons, 1);
     QCOMPARE(f.completion.lineBehind, QString());
     QCOMPARE(f.completion.inputBehind, QString());
+    QCOMPARE(f.completion.families, (QStringList{u"Noto Sans CJK SC"_s, u"Noto Sans CJK SC"_s}));
 
     QTRY_COMPARE(f.shown("text"), u"一丁万工丐功鄢正焉下"_s);
     QCOMPARE(f.shown("texterror"), u"1"_s);
@@ -193,6 +235,146 @@ void MainWindowTest::completionMessageThenTheDefaultDrill()
     f.typeLine();
     QCOMPARE(f.shown("text"), u"邪互巧上忐卡叔督止些"_s);
     QCOMPARE(f.completion.count, 1);
+}
+
+void MainWindowTest::keystrokesAfterTheFinishingCheckNeverReachTheNextDrill()
+{
+    FormmainFixture f;
+    typeLessonUpToItsLastCharacter(f);
+    // While the message is up something else writes into the box (assistive technology, say).
+    f.dismissCompletionWithOk([&f] { f.input()->setText(u"丁"_s); });
+    // The finishing commit and the next keystroke arrive together, before the event loop runs.
+    f.commit(u"经"_s);
+    f.commit(u"a"_s);
+    QTRY_COMPARE(f.completion.count, 1);
+    QCOMPARE(f.completion.lineBehind, QString());
+    QCOMPARE(f.completion.inputBehind, QString());
+
+    QTRY_COMPARE(f.shown("text"), defaultLine);
+    QCOMPARE(f.input()->text(), QString());
+    f.typeLine();
+    QCOMPARE(f.shown("texterror"), u"0"_s);
+    QCOMPARE(f.shown("text"), u"邪互巧上忐卡叔督止些"_s);
+}
+
+void MainWindowTest::keystrokesInFlightDoNotDismissTheMessage()
+{
+    const struct {
+        const char* answer;
+        std::function<void(QMessageBox*)> dismiss;
+    } answers[] = {
+        {"Return", [](QMessageBox*) { pressKey(Qt::Key_Return); }},
+        {"Space", [](QMessageBox*) { pressKey(Qt::Key_Space); }},
+        {"Escape", [](QMessageBox*) { pressKey(Qt::Key_Escape); }},
+        {"a click on OK", [](QMessageBox* box) { QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton); }},
+    };
+    for (const auto& answer : answers) {
+        FormmainFixture f;
+        typeLessonUpToItsLastCharacter(f);
+        bool upAfterTheBurst = false, upAfterAMoment = false;
+        f.onCompletionMessage([&](QMessageBox* box) {
+            upAfterTheBurst = completionMessageUp();
+            QTimer::singleShot(150, box, [&answer, &upAfterAMoment, box] {
+                // Typing goes on for a moment before the learner has seen the message.
+                for (const Qt::Key key : {Qt::Key_G, Qt::Key_Space, Qt::Key_Return})
+                    pressKey(key);
+                upAfterAMoment = completionMessageUp();
+                QTimer::singleShot(800, box, [&answer, box] { answer.dismiss(box); });
+            });
+        });
+        f.commit(u"经"_s);
+        // Keys typed on in the same burst as the finishing commit reach the message once it is up.
+        QMetaObject::invokeMethod(
+            f.window.get(),
+            [] {
+                for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape})
+                    pressKey(key);
+            },
+            Qt::QueuedConnection);
+        QTRY_COMPARE(f.completion.count, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f.shown("text"), defaultLine, 5000);
+        QVERIFY2(upAfterTheBurst, answer.answer);
+        QVERIFY2(upAfterAMoment, answer.answer);
+        QVERIFY(!completionMessageUp());
+        QTRY_COMPARE(QApplication::focusWidget(), f.input());
+    }
+}
+
+void MainWindowTest::afterOkTheListShowsNothingSelectedAndAnyLessonStarts()
+{
+    FormmainFixture f;
+    typeLessonUpToItsLastCharacter(f);
+    f.dismissCompletionWithOk();
+    f.commit(u"经"_s);
+    QTRY_COMPARE(f.shown("text"), defaultLine);
+    QVERIFY(f.list()->selectedItems().isEmpty());
+
+    // The lesson just finished starts again with a click, like any other.
+    f.clickLesson(7);
+    QCOMPARE(f.shown("text"), u"忆子妇双比敢恨怪尼也"_s);
+    QTRY_COMPARE(QApplication::focusWidget(), f.input());
+}
+
+void MainWindowTest::everyClickInTheListReturnsTheFocus()
+{
+    FormmainFixture f;
+    f.clickLesson(3);
+    f.commit(u"大三"_s);
+    QListWidget* lessons = f.list();
+    QScrollBar* scrollBar = lessons->verticalScrollBar();
+    const int scrolledTo = scrollBar->value();
+    const struct {
+        const char* click;
+        std::function<void()> make;
+    } clicks[] = {
+        {"on the lesson already selected", [&] { f.clickLesson(3); }},
+        {"twice on it", [&] {
+             QTest::mouseDClick(lessons->viewport(), Qt::LeftButton, {},
+                                lessons->visualItemRect(lessons->item(3)).center());
+         }},
+        {"on the scroll arrow", [&] {
+             QTest::mouseClick(scrollBar, Qt::LeftButton, {}, {scrollBar->width() / 2, scrollBar->height() - 3});
+         }},
+    };
+    for (const auto& click : clicks) {
+        lessons->setFocus(Qt::TabFocusReason);
+        click.make();
+        QVERIFY2(QApplication::focusWidget() == f.input(), click.click);
+        QCOMPARE(f.shown("text"), u"大三七开末左夺寺于基"_s);
+        QCOMPARE(f.input()->text(), u"大三"_s);
+    }
+    QCOMPARE(scrollBar->value(), scrolledTo + 1);
+}
+
+void MainWindowTest::lessonCaptionsFitTheOneLineList()
+{
+    FormmainFixture f;
+    QListWidget* lessons = f.list();
+    const QFont faces[] = {lessons->font(), QFont(u"Noto Serif CJK SC"_s, 9), QFont(u"Noto Sans CJK SC"_s, 10)};
+    for (const QFont& face : faces) {
+        lessons->setFont(face);
+        for (int row = 0; row < lessons->count(); ++row) {
+            lessons->scrollToItem(lessons->item(row));
+            // One caption fills the visible line, the next one starts below it.
+            QCOMPARE(lessons->visualItemRect(lessons->item(row)), lessons->viewport()->rect());
+            if (row + 1 < lessons->count())
+                QVERIFY(lessons->visualItemRect(lessons->item(row + 1)).top() >= lessons->viewport()->height());
+
+            // The caption's ink keeps clear of the line's top and bottom rows.
+            const QImage shown = lessons->viewport()->grab().toImage();
+            const QRgb background = shown.pixel(shown.width() - 1, 0);
+            int top = shown.height(), bottom = -1;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width() - 1; ++x)
+                    if (shown.pixel(x, y) != background && qGray(shown.pixel(x, y)) < 160) {
+                        top = qMin(top, y);
+                        bottom = qMax(bottom, y);
+                    }
+            QVERIFY2(top > 0 && bottom < shown.height() - 1,
+                     qPrintable(u"%1: %2 ink rows %3 to %4 of %5"_s.arg(face.family(), lessons->item(row)->text())
+                                    .arg(top).arg(bottom).arg(shown.height())));
+        }
+    }
 }
 
 void MainWindowTest::minutesAdvanceOnTheirOwn()
