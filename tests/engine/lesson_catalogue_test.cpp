@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <string>
 
 TEST(LessonCatalogue, HoldsTheNineLessonsInListOrder)
@@ -28,6 +29,38 @@ TEST(LessonCatalogue, HoldsTheNineLessonsInListOrder)
         EXPECT_TRUE(LessonCatalogue::text(i).starts_with(e.start)) << "lesson " << i;
     }
     EXPECT_EQ(LessonCatalogue::text(7).substr(20), u"纪弛绿经");
+}
+
+// Every text pinned whole: a single substituted character anywhere is a wrong lesson.
+TEST(LessonCatalogue, EveryTextIsExactlyAsWritten)
+{
+    const std::u16string_view lessonTexts[] = {
+        u"一丁卜匕了厂乙工丐正巧下万上止匕仃仆亿儿乞仍么广亡乜厄马卫乃刀允能",
+        u"二力十子又九七人入八竹之廴冖辶勹饣几匚冂凵卩井斗夫刈车支双友劝爻办扒灰盔刎冗月勿区风凤",
+        u"三其藻汗洁澎芯沁蕊坏淋油茵洇蒽干土士丰扌圳挂圭恚拮志吉扣彭捆摁水小心懂淼怀尖尜悃大不米木杰杉杜讦林类杯彬否杏口曲里吐曳咭"
+        u"哇吣因困恩啉回吕品噪",
+        u"大三七开末左夺寺于基本村林枯械城载苛天厅霜五式二革",
+        u"中另男早止旧加册由遇昌卤吕虽蝇曙崭轴员占贞则四由辊",
+        u"笔折朋从多物秀答称手扔失换用遥脸胸作伯仍你儿铁角欠",
+        u"方立水炎之说就变这六冰普帝注洋淡学米料炒迷社实宵灾",
+        u"忆子妇双比敢恨怪尼也限取陛刀好妈姆马邓艰纪弛绿经",
+    };
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(LessonCatalogue::text(i), lessonTexts[i]) << "lesson " << i;
+    EXPECT_EQ(LessonCatalogue::defaultDrill(),
+              u"一丁万工丐功鄢正焉下邪互巧上忐卡叔督止些此龄此的年和作匕重使气何气氖伍仆片修候作任件俄伤仇仇伤侮位们集信么们亿九儿"
+              u"犯订广亡疗礼");
+
+    // The article is ours to word; its FNV-1a digest over the UTF-16 code units
+    // holds it as it stands.
+    std::uint64_t digest = 0xcbf29ce484222325u;
+    for (const char16_t c : LessonCatalogue::text(8)) {
+        for (const int byte : {c & 0xFF, c >> 8}) {
+            digest ^= static_cast<std::uint64_t>(byte);
+            digest *= 0x100000001b3u;
+        }
+    }
+    EXPECT_EQ(digest, 0xff553c0602639952u) << std::hex << digest;
 }
 
 TEST(LessonCatalogue, EveryIndexOutsideTheLessonsGivesTheDefaultDrill)
