@@ -191,6 +191,10 @@ void Formmain::inputtextChanged(const QString& content)
 
 void Formmain::List1SelectionChanged()
 {
+    // A lesson picked in the same burst as the finishing keystroke would only
+    // be replaced by the default drill after OK.
+    if (completionOwed)
+        return;
     const QList<QListWidgetItem*> selected = List1->selectedItems();
     apply(drill.selectLesson(selected.isEmpty() ? -1 : List1->row(selected.first())));
     inputtext->setFocus();
@@ -212,6 +216,7 @@ void Formmain::announceCompletion()
         keyTarget->installEventFilter(this);
     completionMessageDeafUntil = QDeadlineTimer(completionMessageSettles);
     message.exec();
+    completionOwed = false;
 
     // As at start nothing is selected, so a click on any lesson, the one just
     // finished included, starts it. Clearing the selection starts nothing.
@@ -286,6 +291,8 @@ void Formmain::apply(const DisplayState& state)
         showSelfSizing(text, toQString(*state.line));
     // The message's own event loop runs once the input box has finished
     // handling the change that completed the drill, not inside it.
-    if (state.finished)
+    if (state.finished) {
+        completionOwed = true;
         QMetaObject::invokeMethod(this, &Formmain::announceCompletion, Qt::QueuedConnection);
+    }
 }

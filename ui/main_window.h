@@ -45,4 +45,6 @@ private:
     // Until then the completion message ignores keys: they were typed before
     // the learner could have seen it.
     QDeadlineTimer completionMessageDeafUntil;
+    // From the check that finished the drill until the learner's OK.
+    bool completionOwed = false;
 };

@@ -243,9 +243,11 @@ void MainWindowTest::keystrokesAfterTheFinishingCheckNeverReachTheNextDrill()
     typeLessonUpToItsLastCharacter(f);
     // While the message is up something else writes into the box (assistive technology, say).
     f.dismissCompletionWithOk([&f] { f.input()->setText(u"丁"_s); });
-    // The finishing commit and the next keystroke arrive together, before the event loop runs.
+    // The finishing commit, the next keystroke and a lesson pick arrive together,
+    // before the event loop runs.
     f.commit(u"经"_s);
     f.commit(u"a"_s);
+    f.clickLesson(3);
     QTRY_COMPARE(f.completion.count, 1);
     QCOMPARE(f.completion.lineBehind, QString());
     QCOMPARE(f.completion.inputBehind, QString());

@@ -1,6 +1,7 @@
 #include "formmain_fixture.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
@@ -11,6 +12,34 @@ namespace {
 
 const QPoint chartMiddle(24 + 200, 152 + 120);
 const QPoint footStrip(24 + 200, 152 + 256); // under the whole-keyboard chart, inside the left-hand one
+
+QImage drawnAt(QWidget* widget, qreal ratio)
+{
+    QImage image(widget->size() * ratio, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    widget->render(&image);
+    return image;
+}
+
+// How many device pixels of `widget` drawn at `ratio` differ clearly from its
+// vector picture drawn straight at that ratio. A picture that went through a
+// bitmap of the usual scale on its way loses its sharp edges and fine strokes.
+int pixelsAwayFromThePicture(QWidget* widget, const QString& picture, qreal ratio)
+{
+    const QImage drawn = drawnAt(widget, ratio);
+    QImage straight(drawn.size(), QImage::Format_ARGB32);
+    straight.setDevicePixelRatio(ratio);
+    straight.fill(Qt::white);
+    QPainter painter(&straight);
+    QSvgRenderer(picture).render(&painter, QRectF(QPointF(), widget->size()));
+    painter.end();
+    int differing = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            differing += qAbs(qGray(drawn.pixel(x, y)) - qGray(straight.pixel(x, y))) > 64;
+    return differing;
+}
 
 } // namespace
 
@@ -91,25 +120,22 @@ void RadicalChartPanelTest::chartsSitAtTheirOwnSizeAndTheStripShowsTheWindow()
 void RadicalChartPanelTest::chartsAreDrawnAtTheDevicePixelRatio()
 {
     FormmainFixture f;
-    for (const auto& [name, picture] : {std::pair{"Image1", ":/left_hand_chart.svg"},
-                                        std::pair{"Image2", ":/keyboard_chart.svg"}}) {
+    for (const auto& [name, picture] : {std::pair{"Image1", u":/left_hand_chart.svg"_s},
+                                        std::pair{"Image2", u":/keyboard_chart.svg"_s}}) {
         auto* chart = f.control<QWidget>(name);
         if (!chart->isVisible())
             f.clickAt(chartMiddle);
-        const QImage shown = chart->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-        const qreal ratio = chart->devicePixelRatioF();
-        QCOMPARE(shown.size(), chart->size() * ratio);
-
-        // The same picture drawn straight at device resolution: a stretched
-        // lower-resolution copy would differ from it along every edge.
-        QImage sharp(chart->size() * ratio, QImage::Format_ARGB32);
-        sharp.setDevicePixelRatio(ratio);
-        sharp.fill(chart->palette().color(QPalette::Window));
-        QPainter painter(&sharp);
-        QSvgRenderer(QString::fromLatin1(picture)).render(&painter, QRectF(QPointF(), chart->size()));
-        painter.end();
-        QCOMPARE(shown, sharp);
+        QCOMPARE(chart->grab().size(), chart->size() * chart->devicePixelRatioF());
+        for (const qreal ratio : {chart->devicePixelRatioF(), 2.0, 3.0})
+            QCOMPARE(pixelsAwayFromThePicture(chart, picture, ratio), 0);
     }
+
+    // The measure tells a chart drawn from a bitmap at the usual scale.
+    QLabel bitmap;
+    bitmap.setPixmap(QPixmap::fromImage(drawnAt(f.control<QWidget>("Image1"), 1)));
+    bitmap.resize(400, 258);
+    const int away = pixelsAwayFromThePicture(&bitmap, u":/left_hand_chart.svg"_s, 2);
+    QVERIFY2(away > 1000, qPrintable(QString::number(away)));
 }
 
 void RadicalChartPanelTest::everyCharacterIsDrawnAsAnOutlineNotFromAFont()

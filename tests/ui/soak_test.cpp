@@ -74,6 +74,8 @@ void SoakTest::longHostileSession()
         expected.apply(state);
     });
     QObject::connect(f.list(), &QListWidget::itemSelectionChanged, f.window.get(), [&] {
+        if (completionOwed)
+            return;
         const auto selected = f.list()->selectedItems();
         expected.apply(drill.selectLesson(selected.isEmpty() ? -1 : f.list()->row(selected.first())));
     });
@@ -123,7 +125,8 @@ void SoakTest::longHostileSession()
     qint64 slowestPasteMs = 0;
     long residentAfterFirstThousand = 0;
 
-    for (int event = 0; event < events; ++event) {
+    // One random event, as the learner or the system makes it.
+    auto makeEvent = [&](int event) {
         const int roll = pick(0, 999);
         if (event == 10 || roll < 10) {
             // A paste of up to 1 MB (half a million UTF-16 units), judged and emptied in the same event.
@@ -133,7 +136,8 @@ void SoakTest::longHostileSession()
             clock.start();
             QTest::keySequence(f.input(), QKeySequence::Paste);
             slowestPasteMs = qMax(slowestPasteMs, clock.elapsed());
-            QCOMPARE(f.input()->text(), QString());
+            if (!completionOwed) // a finished drill's box is emptied when the message comes up
+                QCOMPARE(f.input()->text(), QString());
             ++counts[u"large pastes"_s];
         } else if (roll < 60) {
             QApplication::clipboard()->setText(typedText(pick(1, 40)));
@@ -159,6 +163,16 @@ void SoakTest::longHostileSession()
             f.tick();
             ++counts[u"ticks"_s];
         }
+    };
+
+    // Now and then several events arrive together, before the event loop runs:
+    // a fast typist's keys, an input method committing at the end of a line.
+    int bursts = 0;
+    for (int event = 0; event < events;) {
+        const int together = chance(10) ? pick(2, 5) : 1;
+        bursts += together > 1;
+        for (int i = 0; i < together && event < events; ++i, ++event)
+            makeEvent(event);
         QCoreApplication::processEvents();
         QVERIFY2(!completionOwed, "the completion message did not come up");
 
@@ -173,13 +187,14 @@ void SoakTest::longHostileSession()
             QCOMPARE(f.shown(label), value);
             QVERIFY2(plainNumber.match(value).hasMatch(), qPrintable(value));
         }
-        if (event == 999)
+        if (event >= 1000 && residentAfterFirstThousand == 0)
             residentAfterFirstThousand = residentBytes();
         if (QTest::currentTestFailed())
             return;
     }
     const long residentAtEnd = residentBytes();
     counts[u"completion messages dismissed"_s] = completions;
+    counts[u"bursts of events arriving together"_s] = bursts;
 
     std::printf("soak: %d events:", events);
     for (const auto& [kind, count] : counts)
