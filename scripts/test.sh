@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the engine once more
-# under AddressSanitizer and UndefinedBehaviorSanitizer, then the whole program.
+# Installs what is missing, builds, and runs every test: the engine, the window
+# tests and the soak once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the whole program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test
 
-cmake -S . -B build-sanitize -DKESTROVA_BUILD_UI=OFF -DCMAKE_BUILD_TYPE=Debug \
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake --build build-sanitize -j"$jobs"
-ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
-grep -h '^random sequence:' build-sanitize/Testing/Temporary/LastTest.log || true
+cmake --build build-sanitize -j"$jobs" --target engine_tests main_window_tests radical_chart_panel_tests soak_tests
+ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -L 'engine|window'
+grep -h '^random sequence:\|^soak:' build-sanitize/Testing/Temporary/LastTest.log || true
 
-cmake -S . -B build
+cmake -S . -B build -DBUILD_TESTING=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure
