@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh bench
 cmake -S . -B build
 cmake --build build -j"$(nproc)" --target kestrova floor_window drill_benchmark
 

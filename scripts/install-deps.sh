@@ -1,24 +1,42 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package that building, running and testing Kestrova needs.
-# Safe to run again: it only asks apt for what is missing.
+# Installs the Debian 12 packages that one use of Kestrova's tree needs:
+#   install-deps.sh run     building the program and opening its window
+#   install-deps.sh test    that, and everything the tests drive
+#   install-deps.sh bench   that, and what the benchmark measures with
+# Safe to run again: it only asks apt for what is missing. As a user other
+# than root it asks for root through sudo, and only when something is missing.
 set -euo pipefail
 
-packages=(
+run=(
   # toolchain
-  build-essential cmake pkg-config libgtest-dev
-  # Qt 6 Widgets and Svg, with the platform plugins (xcb, offscreen, input method contexts)
-  qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
+  build-essential cmake pkg-config
+  # Qt 6 Widgets and Svg, with the platform plugins; Qt's find module also looks for xkbcommon
+  qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev libxkbcommon-dev
   # the Simplified Chinese serif and sans faces the window asks for
   fonts-noto-cjk fontconfig
-  # a private X server for tests that need a real display
-  xvfb xauth
-  # the end-to-end test: a real input method driven by key presses, read back over AT-SPI
-  dbus ibus ibus-table-wubi xdotool python3 python3-pyatspi at-spi2-core
-  # installing and packaging
-  desktop-file-utils appstream dpkg-dev file
-  # the benchmark
-  libbenchmark-dev x11-utils python3-xlib
 )
+test=(
+  libgtest-dev
+  # private X and Wayland sessions for tests that need a real display
+  xvfb xauth sway wtype qt6-wayland
+  # real input methods driven by key presses, read back over AT-SPI
+  dbus ibus ibus-table-wubi
+  fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6
+  ibus-rime fcitx5-rime rime-data-wubi librime-bin
+  xdotool python3 python3-pyatspi at-spi2-core
+  # installing and packaging
+  desktop-file-utils appstream dpkg-dev file lintian man-db
+)
+bench=(
+  libbenchmark-dev xvfb x11-utils python3-xlib
+)
+
+case "${1:-}" in
+  run) packages=("${run[@]}") ;;
+  test) packages=("${run[@]}" "${test[@]}") ;;
+  bench) packages=("${run[@]}" "${bench[@]}") ;;
+  *) echo "usage: install-deps.sh run|test|bench" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -28,14 +46,18 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
+as_root=()
 if [ "$(id -u)" -ne 0 ]; then
-  echo "install-deps: these packages are missing and installing them needs root: ${missing[*]}" >&2
-  exit 1
+  if ! command -v sudo >/dev/null; then
+    echo "install-deps: these packages are missing, and installing them needs root: ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "install-deps: installing ${missing[*]} needs root; asking through sudo." >&2
+  as_root=(sudo)
 fi
 
-export DEBIAN_FRONTEND=noninteractive
 # A fresh machine has no package lists; refresh them once if a package is unknown.
-if ! apt-get install -y --no-install-recommends "${missing[@]}"; then
-  apt-get update
-  apt-get install -y --no-install-recommends "${missing[@]}"
+if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"; then
+  "${as_root[@]}" apt-get update
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Packs the built program as a .deb and checks it as a desktop would see it:
-# its files, its computed dependencies, the validators' verdicts on its desktop
-# entry and metainfo, that apt can resolve it, and that it starts from its entry.
+# Packs the built program as a .deb and checks it as a distribution and a
+# desktop would see it: its files, licence and manual page, its computed
+# dependencies, lintian's verdict, the validators' verdicts on its desktop entry
+# and metainfo, that apt can resolve it, and that it starts from its entry.
 # Usage: check_package.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -20,7 +21,10 @@ for path in ./usr/bin/kestrova \
             ./usr/share/applications/$app_id.desktop \
             ./usr/share/metainfo/$app_id.metainfo.xml \
             ./usr/share/icons/hicolor/32x32/apps/$app_id.png \
-            ./usr/share/icons/hicolor/scalable/apps/$app_id.svg; do
+            ./usr/share/icons/hicolor/scalable/apps/$app_id.svg \
+            ./usr/share/doc/kestrova/copyright \
+            ./usr/share/doc/kestrova/changelog.gz \
+            ./usr/share/man/man1/kestrova.1.gz; do
   grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
 done
 
@@ -31,6 +35,23 @@ for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svgw
 done
 
 dpkg-deb --extract "$deb" "$work/root"
+doc=$work/root/usr/share/doc/kestrova
+head -1 "$doc/copyright" | grep -qxF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  || fail "the copyright file is not machine-readable"
+grep -qx 'License: GPL-3+' "$doc/copyright" || fail "the copyright file does not give the GPL-3+ licence"
+grep -qx 'License: OFL-1.1' "$doc/copyright" || fail "the copyright file does not give the charts' OFL-1.1 licence"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' \
+  "$work/root/usr/share/metainfo/$app_id.metainfo.xml" || fail "the metainfo does not give the licence"
+manual=$(MANWIDTH=80 man -l "$work/root/usr/share/man/man1/kestrova.1.gz" 2>&1)
+for heading in NAME SYNOPSIS OPTIONS "INPUT METHODS"; do
+  grep -q "^$heading" <<<"$manual" || fail "the manual page has no $heading section"
+done
+if readelf --dynamic "$work/root/usr/bin/kestrova" | grep -q 'RUNPATH\|RPATH'; then
+  fail "the installed program carries a run path"
+fi
+
+# Debian's own policy checker, at no error and no warning.
+lintian --fail-on error,warning "$deb" || fail "lintian"
 desktop-file-validate "$work/root/usr/share/applications/$app_id.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$work/root/usr/share/metainfo/$app_id.metainfo.xml" || fail "appstreamcli validate"
 file "$work/root/usr/share/icons/hicolor/32x32/apps/$app_id.png" | grep -q '32 x 32' || fail "the icon is not 32 x 32"
