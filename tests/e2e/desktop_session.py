@@ -1,8 +1,10 @@
-"""A private desktop for one test run: an X server, a session bus, the
-accessibility bus and IBus with the Wubi 86 table, all started here and all
-stopped here, in a fresh home so that no earlier typing reorders candidates."""
+"""A private desktop for one test run: a display (an X server, or a headless
+Wayland compositor), a session bus, the accessibility bus and one input method
+with its Wubi 86 tables, all started here and all stopped here, in a fresh home
+so that no earlier typing reorders candidates."""
 
 import os
+import pwd
 import shutil
 import signal
 import subprocess
@@ -25,13 +27,59 @@ BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Config
 </busconfig>
 """
 
-WUBI_ENGINE = "table:wubi-jidian86"
+# Rime offers only the Wubi 86 schema.
+RIME_SCHEMA_LIST = """patch:
+  schema_list:
+    - schema: wubi86
+"""
+
+FCITX5_PROFILE = """[Groups/0]
+Name=Default
+Default Layout=us
+DefaultIM={im}
+
+[Groups/0/Items/0]
+Name=keyboard-us
+Layout=
+
+[Groups/0/Items/1]
+Name={im}
+Layout=
+
+[GroupOrder]
+0=Default
+"""
+
+FCITX5_CONFIG = """[Behavior]
+ActiveByDefault=True
+ShareInputState=All
+"""
+
+SWAY_CONFIG = """output HEADLESS-1 resolution 800x600
+default_border none
+"""
+
+# The set-ups the learner's desktop may be: display, input method, and the
+# Qt input method module that reaches it.
+SETUPS = {
+    "x11-ibus-table": ("x11", "ibus-table", "ibus"),
+    "x11-fcitx5-wbx": ("x11", "fcitx5-wbx", "fcitx"),
+    "x11-ibus-rime": ("x11", "ibus-rime", "ibus"),
+    "x11-fcitx5-rime": ("x11", "fcitx5-rime", "fcitx"),
+    "wayland-ibus-table": ("wayland", "ibus-table", "ibus"),
+}
+
+IBUS_WUBI_TABLE = "table:wubi-jidian86"
+# sway refuses to run as root; it runs as this unprivileged user.
+COMPOSITOR_USER = "nobody"
 
 
 class DesktopSession:
-    def __init__(self):
+    def __init__(self, setup):
+        self.display, self.input_method, self.qt_im_module = SETUPS[setup]
         self._processes = []
         self.root = tempfile.mkdtemp(prefix="kestrova-desktop-")
+        os.chmod(self.root, 0o755)
         self.env = {
             "PATH": "/usr/local/bin:/usr/bin:/bin",
             "LANG": "C.UTF-8",
@@ -48,9 +96,17 @@ class DesktopSession:
         os.makedirs(path, mode=0o700, exist_ok=True)
         return path
 
-    def _start(self, argv, **kwargs):
-        log = open(os.path.join(self.root, os.path.basename(argv[0]) + ".log"), "ab")
-        process = subprocess.Popen(argv, env=self.env, stdout=kwargs.pop("stdout", log), stderr=log,
+    def _write(self, name, text):
+        path = os.path.join(self.env["HOME"], name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as file:
+            file.write(text)
+        return path
+
+    def _start(self, argv, env=None, **kwargs):
+        log = open(os.path.join(self.root, os.path.basename(argv[-1] if argv[0] == "setpriv" else argv[0]) + ".log"),
+                   "ab")
+        process = subprocess.Popen(argv, env=env or self.env, stdout=kwargs.pop("stdout", log), stderr=log,
                                    start_new_session=True, **kwargs)
         self._processes.append(process)
         return process
@@ -59,14 +115,18 @@ class DesktopSession:
         return subprocess.run(argv, env=self.env, capture_output=True, text=True, check=check, timeout=30)
 
     def start(self):
-        self._start_x_server()
+        if self.display == "x11":
+            self._start_x_server()
+        else:
+            self._start_compositor()
         self._start_session_bus()
         self._start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-        self._start(["ibus-daemon", "--replace", "--panel=disable", "--emoji-extension=disable", "--config=disable"])
-        self._wait_for(lambda: WUBI_ENGINE in self._run("ibus", "list-engine", check=False).stdout,
-                       "IBus listing the Wubi 86 table")
-        self._wait_for(lambda: self._run("ibus", "engine", WUBI_ENGINE, check=False).returncode == 0,
-                       "IBus switching to the Wubi 86 table")
+        {
+            "ibus-table": self._start_ibus_table,
+            "ibus-rime": self._start_ibus_rime,
+            "fcitx5-wbx": lambda: self._start_fcitx5("wbx"),
+            "fcitx5-rime": lambda: self._start_fcitx5("rime"),
+        }[self.input_method]()
         return self
 
     def _start_x_server(self):
@@ -77,6 +137,27 @@ class DesktopSession:
         with os.fdopen(read_end) as display:
             self.env["DISPLAY"] = ":" + display.readline().strip()
 
+    def _start_compositor(self):
+        user = pwd.getpwnam(COMPOSITOR_USER)
+        runtime = os.path.join(self.root, "compositor")
+        os.makedirs(runtime, mode=0o700)
+        os.chown(runtime, user.pw_uid, user.pw_gid)
+        config = os.path.join(self.root, "sway.conf")
+        with open(config, "w") as file:
+            file.write(SWAY_CONFIG)
+        os.chmod(config, 0o644)
+        env = {"PATH": self.env["PATH"], "HOME": runtime, "XDG_RUNTIME_DIR": runtime,
+               "WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1", "WLR_RENDERER": "pixman"}
+        self._start(["setpriv", "--reuid", str(user.pw_uid), "--regid", str(user.pw_gid), "--clear-groups",
+                     "sway", "--config", config], env=env)
+        socket = self._wait_for(lambda: next((os.path.join(runtime, name) for name in sorted(os.listdir(runtime))
+                                              if name.startswith("wayland-") and not name.endswith(".lock")), None),
+                                "sway's Wayland socket")
+        self.env["WAYLAND_DISPLAY"] = socket
+        # Each wtype is a new virtual keyboard, and when the last one goes sway
+        # takes the keyboard focus from the window: one stays for the session.
+        self._start(["wtype", "-s", "86400000"])
+
     def _start_session_bus(self):
         config = os.path.join(self.root, "session-bus.conf")
         with open(config, "w") as file:
@@ -85,19 +166,85 @@ class DesktopSession:
                           stdout=subprocess.PIPE)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
 
+    def _start_ibus(self):
+        self._start(["ibus-daemon", "--replace", "--panel=disable", "--emoji-extension=disable", "--config=disable"])
+
+    def _switch_ibus_engine(self, engine):
+        self._wait_for(lambda: engine in self._run("ibus", "list-engine", check=False).stdout,
+                       "IBus listing " + engine)
+        # `ibus engine NAME` may report failure although it switched: read it back.
+        def switched():
+            self._run("ibus", "engine", engine, check=False)
+            return self._run("ibus", "engine", check=False).stdout.strip() == engine
+        self._wait_for(switched, "IBus switching to " + engine)
+
+    def _start_ibus_table(self):
+        self._start_ibus()
+        self._switch_ibus_engine(IBUS_WUBI_TABLE)
+
+    def _deploy_rime(self, user_folder):
+        self._write(os.path.join(user_folder, "default.custom.yaml"), RIME_SCHEMA_LIST)
+        folder = os.path.join(self.env["HOME"], user_folder)
+        self._run("rime_deployer", "--build", folder, "/usr/share/rime-data", os.path.join(folder, "build"))
+
+    def _start_ibus_rime(self):
+        self._deploy_rime(".config/ibus/rime")
+        self._start_ibus()
+        self._switch_ibus_engine("rime")
+
+    def _start_fcitx5(self, im):
+        if im == "rime":
+            self._deploy_rime(".local/share/fcitx5/rime")
+        self._write(".config/fcitx5/profile", FCITX5_PROFILE.format(im=im))
+        self._write(".config/fcitx5/config", FCITX5_CONFIG)
+        # No panel or tray: nothing here looks at them.
+        self._start(["fcitx5", "--disable=classicui,kimpanel,notificationitem,notifications"])
+        self._wait_for(lambda: self._run("fcitx5-remote", check=False).stdout.strip() in ("1", "2"),
+                       "fcitx5 answering")
+
+    def wait_for_input_context(self):
+        """Until the window's input context has reached the input method: keys
+        typed before then bypass it."""
+        if self.input_method.startswith("fcitx5"):
+            self._wait_for(lambda: self._run("fcitx5-remote", check=False).stdout.strip() == "2",
+                           "fcitx5 active in the window")
+
     def launch(self, argv, extra_env):
         self.env.update(extra_env)
+        self.env["QT_IM_MODULE"] = self.qt_im_module
+        if self.display == "wayland":
+            self.env["QT_QPA_PLATFORM"] = "wayland"
         return self._start(argv)
 
     def _wait_for(self, ready, what, seconds=30):
         deadline = time.monotonic() + seconds
-        while not ready():
+        while True:
+            found = ready()
+            if found:
+                return found
             if time.monotonic() > deadline:
                 raise RuntimeError("timed out waiting for " + what)
             time.sleep(0.2)
 
-    def xdotool(self, *args):
-        self._run("xdotool", *args)
+    # Keys as the learner's keyboard sends them: xdotool's XTEST on X11, a
+    # virtual keyboard on Wayland.
+    def type_text(self, text):
+        if self.display == "x11":
+            self._run("xdotool", "type", "--delay", "60", text)
+        else:
+            self._run("wtype", "-d", "60", text)
+
+    def keys(self, *names):
+        if self.display == "x11":
+            self._run("xdotool", "key", "--delay", "60", *names)
+        else:
+            argv = ["wtype", "-d", "60"]
+            for name in names:
+                argv += ["-k", name]
+            self._run(*argv)
+
+    def click(self, x, y):
+        self._run("xdotool", "mousemove", str(x), str(y), "click", "1")
 
     def stop(self):
         # Each was started in a process group of its own: the group takes the
@@ -113,4 +260,7 @@ class DesktopSession:
             except subprocess.TimeoutExpired:
                 os.killpg(process.pid, signal.SIGKILL)
                 process.wait()
+        if os.environ.get("KEEP_SESSION"):
+            print("session kept in", self.root)
+            return
         shutil.rmtree(self.root, ignore_errors=True)

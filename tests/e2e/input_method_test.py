@@ -1,8 +1,10 @@
 #!/usr/bin/python3
-"""The real kestrova typed into as a learner does: key presses through IBus's
-Wubi 86 table, read back from the window over the accessibility bus.
+"""The real kestrova typed into as a learner does: key presses through a real
+input method's Wubi 86 table, read back from the window over the accessibility
+bus, in one of the set-ups a learner's desktop may be (desktop_session.SETUPS).
 
-Run with Debian's own python3 (pyatspi lives there): input_method_test.py KESTROVA
+Run with Debian's own python3 (pyatspi lives there):
+    input_method_test.py SETUP KESTROVA
 """
 
 import os
@@ -13,8 +15,9 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_session import DesktopSession  # noqa: E402
 
-# Wubi 86 codes as the learner types them; each is followed by a space, which
-# commits the first candidate. A code of several characters commits them at once.
+# Wubi 86 codes as the learner types them. A space commits the first candidate,
+# unless the input method has already committed a four-key code with a single
+# candidate by itself. A code of several characters commits them at once.
 CODES = {
     "一": "ggll", "丁": "sgh", "万": "dnv", "工": "aaaa", "丐": "ghnv", "功": "aln", "鄢": "ghgb",
     "正": "ghd", "焉": "ghg", "下": "ghi",
@@ -90,8 +93,7 @@ class Window:
     def click_input_box(self):
         box = self.by_description["照上面一行的文字在此输入"].queryComponent()
         extents = box.getExtents(self.pyatspi.DESKTOP_COORDS)
-        self.session.xdotool("mousemove", str(extents.x + extents.width // 2),
-                             str(extents.y + extents.height // 2), "click", "1")
+        self.session.click(extents.x + extents.width // 2, extents.y + extents.height // 2)
 
     def texts_of(self, node):
         texts = [node.name]
@@ -107,49 +109,61 @@ class Window:
         return None
 
 
-def keys(session, *names):
-    session.xdotool("key", "--delay", "60", *names)
-
-
-def type_code(session, code):
-    session.xdotool("type", "--delay", "60", code)
-
-
 def type_characters(session, window, characters, already_in_box=""):
-    """Types each character (or phrase) by its code and a space, waiting for each commit to land."""
+    """Types each character (or phrase) by its code, then a space unless the
+    input method committed it by itself, and waits for each commit to land."""
     box = already_in_box
     for characters_of_code in characters:
-        type_code(session, CODES[characters_of_code])
-        keys(session, "space")
+        line = window.shown()["line"]
+        code = CODES[characters_of_code]
+        session.type_text(code)
         box += characters_of_code
-        if len(box) < len(window.shown()["line"]):  # a complete chunk is judged and emptied at once
+        chunk_done = len(box) >= len(line)  # a complete chunk is judged and emptied at once
+        if len(code) < 4 or not committed(window, box, line, chunk_done):
+            session.keys("space")
+        if not chunk_done:
             window.expect(input=box)
     return box
+
+
+def committed(window, box, line, chunk_done):
+    """Whether the code just typed has landed without a space, within a moment."""
+    deadline = time.monotonic() + 0.6
+    while time.monotonic() < deadline:
+        shown = window.shown()
+        if shown["input"] == box or (chunk_done and shown["line"] != line):
+            return True
+        time.sleep(0.05)
+    return False
 
 
 def choose_lesson_with_keys(session, *steps):
     """Tab from the input box into the one-line lesson list and press one key there."""
     for step in steps:
-        keys(session, "Tab", step)
+        session.keys("Tab", step)
 
 
-def run(kestrova):
-    session = DesktopSession().start()
+def run(setup, kestrova):
+    session = DesktopSession(setup).start()
     try:
-        session.launch([kestrova], {"QT_IM_MODULE": "ibus", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+        session.launch([kestrova], {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
         os.environ.update(session.env)
         window = Window(session)
         window.expect(line=DEFAULT_LINE, input="", errors="0", speed="0")
-        window.click_input_box()
+        # An X server with no window manager gives the keyboard to the window
+        # under the pointer; a compositor focuses a new window itself.
+        if session.display == "x11":
+            window.click_input_box()
+        session.wait_for_input_context()
 
         # The first line, every character right. The tenth is composed first:
         # its code stands in the box as a preedit and must not be judged.
         type_characters(session, window, list(DEFAULT_LINE[:9]))
         window.expect(input=DEFAULT_LINE[:9])
-        type_code(session, CODES["下"])
+        session.type_text(CODES["下"])
         time.sleep(1.0)
         window.expect(line=DEFAULT_LINE, input=DEFAULT_LINE[:9], errors="0", speed="0")
-        keys(session, "space")
+        session.keys("space")
         window.expect(line="邪互巧上忐卡叔督止些", input="", errors="0")
         speed = window.shown()["speed"]
         if not re.fullmatch(r"[1-9][0-9]*", speed):
@@ -175,16 +189,22 @@ def run(kestrova):
         if "练习完成！" not in texts:
             raise Failure("the completion message shows " + repr(texts))
         window.expect(line="", input="")
-        keys(session, "Return")
+        time.sleep(0.6)  # the message ignores keys that were typed before it could be seen
+        session.keys("Return")
         window.expect(line=DEFAULT_LINE, input="")
         print("completion message answered; the default drill is back")
 
+        # Typing goes on through the input method with no click: the window
+        # took the keyboard back itself, with no window manager to hand it over.
+        type_characters(session, window, list(DEFAULT_LINE[:2]))
+        window.expect(line=DEFAULT_LINE, input=DEFAULT_LINE[:2])
+        print("after OK the input method types on into the box")
+
         # The article, where one code commits a two-character word at once.
-        window.click_input_box()
         choose_lesson_with_keys(session, "End")
         window.expect(line="清晨的小城很安静，街", input="")
         box = type_characters(session, window, ["清晨", "的", "小城", "很", "安静"])
-        keys(session, "comma")
+        session.keys("comma")
         window.expect(input=box + "，")
         type_characters(session, window, ["街"], already_in_box=box + "，")
         # The error count still shows the finished lesson's until the next slip.
@@ -196,7 +216,7 @@ def run(kestrova):
 
 if __name__ == "__main__":
     try:
-        run(sys.argv[1])
+        run(sys.argv[1], sys.argv[2])
     except Failure as failure:
         print("FAIL:", failure)
         sys.exit(1)
