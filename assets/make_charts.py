@@ -11,6 +11,11 @@ Every character is written into the pictures as its outline from Noto Sans
 CJK SC, not as text: the charts then look the same whatever fonts a machine
 has, and the program reads no font file to draw them (each glyph drawn from a
 font maps pages of the font file into the process).
+
+Licences: this script is part of Kestrova, GPL-3.0-or-later. The outlines it
+writes into the charts come from Noto Sans CJK SC, Copyright 2014-2021 Adobe,
+with Reserved Font Name 'Source', under the SIL Open Font License 1.1; the
+charts carry them under that licence (see packaging/copyright).
 """
 
 from pathlib import Path

@@ -34,6 +34,9 @@ for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svgw
   grep -q "\b$library (>=" <<<"$depends" || fail "no computed dependency on $library"
 done
 
+[ "$(dpkg-deb --field "$deb" Recommends)" = "qt6-wayland" ] || fail "the package does not recommend qt6-wayland"
+dpkg-deb --field "$deb" Suggests | grep -q 'ibus-table-wubi' || fail "the package suggests no Wubi input method"
+
 dpkg-deb --extract "$deb" "$work/root"
 doc=$work/root/usr/share/doc/kestrova
 head -1 "$doc/copyright" | grep -qxF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
