@@ -260,6 +260,7 @@ class DesktopSession:
             except subprocess.TimeoutExpired:
                 os.killpg(process.pid, signal.SIGKILL)
                 process.wait()
+        # KEEP_SESSION=1 keeps the session's folder, with every program's log, for a look after a failure.
         if os.environ.get("KEEP_SESSION"):
             print("session kept in", self.root)
             return
