@@ -208,6 +208,9 @@ class DesktopSession:
         if self.input_method.startswith("fcitx5"):
             self._wait_for(lambda: self._run("fcitx5-remote", check=False).stdout.strip() == "2",
                            "fcitx5 active in the window")
+            # It may answer for the context before the window's focus has
+            # reached it; a learner's first key comes later than this anyway.
+            time.sleep(1.5)
 
     def launch(self, argv, extra_env):
         self.env.update(extra_env)
