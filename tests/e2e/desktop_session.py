@@ -5,6 +5,7 @@ so that no earlier typing reorders candidates."""
 
 import os
 import pwd
+import re
 import shutil
 import signal
 import subprocess
@@ -67,11 +68,28 @@ SETUPS = {
     "x11-ibus-rime": ("x11", "ibus-rime", "ibus"),
     "x11-fcitx5-rime": ("x11", "fcitx5-rime", "fcitx"),
     "wayland-ibus-table": ("wayland", "ibus-table", "ibus"),
+    "wayland-fcitx5-wbx": ("wayland", "fcitx5-wbx", "fcitx"),
 }
 
 IBUS_WUBI_TABLE = "table:wubi-jidian86"
 # sway refuses to run as root; it runs as this unprivileged user.
 COMPOSITOR_USER = "nobody"
+
+
+class TimedOut(Exception):
+    pass
+
+
+def wait_for(ready, what, seconds=30):
+    """Polls `ready` until it gives something true, and returns that."""
+    deadline = time.monotonic() + seconds
+    while True:
+        found = ready()
+        if found:
+            return found
+        if time.monotonic() > deadline:
+            raise TimedOut("timed out waiting for " + what)
+        time.sleep(0.1)
 
 
 class DesktopSession:
@@ -150,7 +168,7 @@ class DesktopSession:
                "WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1", "WLR_RENDERER": "pixman"}
         self._start(["setpriv", "--reuid", str(user.pw_uid), "--regid", str(user.pw_gid), "--clear-groups",
                      "sway", "--config", config], env=env)
-        socket = self._wait_for(lambda: next((os.path.join(runtime, name) for name in sorted(os.listdir(runtime))
+        socket = wait_for(lambda: next((os.path.join(runtime, name) for name in sorted(os.listdir(runtime))
                                               if name.startswith("wayland-") and not name.endswith(".lock")), None),
                                 "sway's Wayland socket")
         self.env["WAYLAND_DISPLAY"] = socket
@@ -170,13 +188,13 @@ class DesktopSession:
         self._start(["ibus-daemon", "--replace", "--panel=disable", "--emoji-extension=disable", "--config=disable"])
 
     def _switch_ibus_engine(self, engine):
-        self._wait_for(lambda: engine in self._run("ibus", "list-engine", check=False).stdout,
+        wait_for(lambda: engine in self._run("ibus", "list-engine", check=False).stdout,
                        "IBus listing " + engine)
         # `ibus engine NAME` may report failure although it switched: read it back.
         def switched():
             self._run("ibus", "engine", engine, check=False)
             return self._run("ibus", "engine", check=False).stdout.strip() == engine
-        self._wait_for(switched, "IBus switching to " + engine)
+        wait_for(switched, "IBus switching to " + engine)
 
     def _start_ibus_table(self):
         self._start_ibus()
@@ -199,18 +217,34 @@ class DesktopSession:
         self._write(".config/fcitx5/config", FCITX5_CONFIG)
         # No panel or tray: nothing here looks at them.
         self._start(["fcitx5", "--disable=classicui,kimpanel,notificationitem,notifications"])
-        self._wait_for(lambda: self._run("fcitx5-remote", check=False).stdout.strip() in ("1", "2"),
+        wait_for(lambda: self._run("fcitx5-remote", check=False).stdout.strip() in ("1", "2"),
                        "fcitx5 answering")
 
-    def wait_for_input_context(self):
-        """Until the window's input context has reached the input method: keys
-        typed before then bypass it."""
-        if self.input_method.startswith("fcitx5"):
-            self._wait_for(lambda: self._run("fcitx5-remote", check=False).stdout.strip() == "2",
-                           "fcitx5 active in the window")
-            # It may answer for the context before the window's focus has
-            # reached it; a learner's first key comes later than this anyway.
-            time.sleep(1.5)
+    def wait_for_input_context(self, refocus):
+        """Until the window's input context exists and has the focus: keys typed
+        before then bypass the input method. (fcitx5-remote is no sign of it:
+        with one shared state it answers "active" with no context at all.)
+        Under load fcitx5 now and then creates the context unfocused; the
+        learner then moves the focus away and back, as `refocus` does."""
+        if not self.input_method.startswith("fcitx5"):
+            return
+        for attempt in range(3):
+            try:
+                wait_for(lambda: re.search(r"program:kestrova .*focus:1", self._fcitx5_contexts()),
+                         "the window's input context focused in fcitx5", 5)
+                break
+            except TimedOut:
+                if attempt == 2:
+                    raise TimedOut("timed out waiting for the window's input context focused in fcitx5: "
+                                   + self._fcitx5_contexts())
+                refocus()
+        # The program's side learns of its context a moment after fcitx5; a
+        # learner's first key comes later than that anyway.
+        time.sleep(1)
+
+    def _fcitx5_contexts(self):
+        return self._run("dbus-send", "--session", "--dest=org.fcitx.Fcitx5", "--print-reply", "/controller",
+                         "org.fcitx.Fcitx.Controller1.DebugInfo", check=False).stdout
 
     def launch(self, argv, extra_env):
         self.env.update(extra_env)
@@ -218,16 +252,6 @@ class DesktopSession:
         if self.display == "wayland":
             self.env["QT_QPA_PLATFORM"] = "wayland"
         return self._start(argv)
-
-    def _wait_for(self, ready, what, seconds=30):
-        deadline = time.monotonic() + seconds
-        while True:
-            found = ready()
-            if found:
-                return found
-            if time.monotonic() > deadline:
-                raise RuntimeError("timed out waiting for " + what)
-            time.sleep(0.2)
 
     # Keys as the learner's keyboard sends them: xdotool's XTEST on X11, a
     # virtual keyboard on Wayland.

@@ -13,7 +13,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop_session import DesktopSession  # noqa: E402
+from desktop_session import DesktopSession, TimedOut, wait_for  # noqa: E402
 
 # Wubi 86 codes as the learner types them. A space commits the first candidate,
 # unless the input method has already committed a four-key code with a single
@@ -43,7 +43,7 @@ class Window:
         import pyatspi  # reads the session's buses from the environment
         self.pyatspi = pyatspi
         self.session = session
-        self.app = self.wait_for(self._find_app, "kestrova on the accessibility bus")
+        self.app = wait_for(self._find_app, "kestrova on the accessibility bus", TIMEOUT)
         self.by_description = {}
         self._index(self.app)
 
@@ -61,16 +61,6 @@ class Window:
                 self.by_description[child.description] = child
             self._index(child)
 
-    def wait_for(self, probe, what):
-        deadline = time.monotonic() + TIMEOUT
-        while True:
-            found = probe()
-            if found:
-                return found
-            if time.monotonic() > deadline:
-                raise Failure("timed out waiting for " + what)
-            time.sleep(0.1)
-
     def shown(self):
         line = self.by_description["要照着输入的一行文字"]
         box = self.by_description["照上面一行的文字在此输入"]
@@ -86,8 +76,8 @@ class Window:
             shown = self.shown()
             return all(shown[key] == value for key, value in wanted.items())
         try:
-            self.wait_for(matches, str(wanted))
-        except Failure:
+            wait_for(matches, str(wanted), TIMEOUT)
+        except TimedOut:
             raise Failure(f"wanted {wanted}, the window shows {self.shown()}")
 
     def click_input_box(self):
@@ -154,7 +144,9 @@ def run(setup, kestrova):
         # under the pointer; a compositor focuses a new window itself.
         if session.display == "x11":
             window.click_input_box()
-        session.wait_for_input_context()
+            session.wait_for_input_context(refocus=lambda: session.keys("Tab", "Tab"))
+        else:
+            session.wait_for_input_context(refocus=lambda: None)
 
         # The first line, every character right. The tenth is composed first:
         # its code stands in the box as a preedit and must not be judged.
@@ -184,7 +176,7 @@ def run(setup, kestrova):
         print("two slips counted, and 妇 恨 came back at the end of the lesson")
 
         type_characters(session, window, list("纪弛绿经妇恨"))
-        message = window.wait_for(window.completion_message_up, "the completion message")
+        message = wait_for(window.completion_message_up, "the completion message", TIMEOUT)
         texts = window.texts_of(message)
         if "练习完成！" not in texts:
             raise Failure("the completion message shows " + repr(texts))
@@ -217,7 +209,7 @@ def run(setup, kestrova):
 if __name__ == "__main__":
     try:
         run(sys.argv[1], sys.argv[2])
-    except Failure as failure:
+    except (Failure, TimedOut) as failure:
         print("FAIL:", failure)
         sys.exit(1)
     print("input method test passed")
