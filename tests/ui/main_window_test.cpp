@@ -49,6 +49,7 @@ class MainWindowTest : public QObject {
 private slots:
     void opensWithTheDefaultLineAndZeroes();
     void inputMethodCommitsAreJudgedAndPreeditIsNot();
+    void aCommitWithTheNextCompositionInOneEvent();
     void pasteLongerThanTheChunkIsJudgedOnceAndEmptied();
     void mistakesAreCountedAndMissedCharactersComeBack();
     void undoAfterACheckBringsNothingBack();
@@ -108,6 +109,23 @@ void MainWindowTest::inputMethodCommitsAreJudgedAndPreeditIsNot()
 
     f.commit(u"下"_s);
     QCOMPARE(f.display(), (QStringList{u"邪互巧上忐卡叔督止些"_s, {}, u"0"_s, u"600"_s, u"0"_s}));
+}
+
+void MainWindowTest::aCommitWithTheNextCompositionInOneEvent()
+{
+    FormmainFixture f;
+    f.commit(u"一丁万工丐功鄢正焉"_s);
+    // A table committing 下 with the first key of the next code: one event
+    // carries the commit that completes the chunk and the new composition.
+    QInputMethodEvent event(u"a"_s, {});
+    event.setCommitString(u"下"_s);
+    QApplication::sendEvent(f.input(), &event);
+    QCOMPARE(f.display(), (QStringList{u"邪互巧上忐卡叔督止些"_s, {}, u"0"_s, u"600"_s, u"0"_s}));
+
+    // The composition goes on and lands at the start of the emptied box.
+    f.preedit(u"ah"_s);
+    f.commit(u"邪"_s);
+    QCOMPARE(f.input()->text(), u"邪"_s);
 }
 
 void MainWindowTest::pasteLongerThanTheChunkIsJudgedOnceAndEmptied()
