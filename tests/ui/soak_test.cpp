@@ -85,14 +85,20 @@ void SoakTest::longHostileSession()
     QTimer dismisser;
     QObject::connect(&dismisser, &QTimer::timeout, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            QCOMPARE(box->text(), u"练习完成！"_s);
-            QVERIFY(completionOwed);
-            QCOMPARE(f.shown("text"), QString());
-            QCOMPARE(f.input()->text(), QString());
+            // Noted first and checked after OK, so that a failed check ends the
+            // soak rather than leaving the message up for ever.
+            const QString message = box->text();
+            const QString lineBehind = f.shown("text");
+            const QString inputBehind = f.input()->text();
+            const bool owed = completionOwed;
             completionOwed = false;
             ++completions;
             expected.apply(drill.restart());
             box->button(QMessageBox::Ok)->click();
+            QCOMPARE(message, u"练习完成！"_s);
+            QVERIFY(owed);
+            QCOMPARE(lineBehind, QString());
+            QCOMPARE(inputBehind, QString());
         }
     });
     dismisser.start(1);
