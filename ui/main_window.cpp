@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "input_box_guard.h"
 #include "lesson_catalogue.h"
 #include "radical_chart_panel.h"
 
@@ -122,6 +123,7 @@ Formmain::Formmain(QWidget* parent)
     inputtext = place<QLineEdit>(this, "inputtext", 24, 80, 313, 33);
     inputtext->setFont(chineseFont(Face::Song, 21.75));
     centreIdeographs(inputtext);
+    inputGuard = new InputBoxGuard(inputtext);
     inputtext->setAccessibleDescription(QStringLiteral("照上面一行的文字在此输入"));
 
     placeLabel(this, "Label3", QStringLiteral("错字数："), 360, 72, 49, 17);
@@ -148,6 +150,10 @@ Formmain::Formmain(QWidget* parent)
     List1->setFrameShape(QFrame::NoFrame);
     List1->setUniformItemSizes(true);
     List1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Reached with Tab only: a click picks a lesson without taking the focus
+    // from the box, so a composition there is not committed by the click.
+    List1->setFocusPolicy(Qt::TabFocus);
+    List1->setAttribute(Qt::WA_InputMethodEnabled, false);
     // Each caption is exactly one visible line high, whatever face draws it:
     // no bottom row cut off, and no top of the next caption peeping in.
     const QSize captionLine(1, List1->contentsRect().height());
@@ -195,6 +201,8 @@ void Formmain::List1SelectionChanged()
     // be replaced by the default drill after OK.
     if (completionOwed)
         return;
+    // A composition open at the choice belongs to no lesson.
+    inputGuard->dropComposition();
     const QList<QListWidgetItem*> selected = List1->selectedItems();
     apply(drill.selectLesson(selected.isEmpty() ? -1 : List1->row(selected.first())));
     inputtext->setFocus();
@@ -247,16 +255,24 @@ bool Formmain::eventFilter(QObject* watched, QEvent* event)
     return completionMessageTakes(event);
 }
 
-// The list is only where a lesson is picked: after any key or click there,
+// The list is only where a lesson is picked: after a step or a click there,
 // typing goes on in the box, even when the list moved nowhere.
 bool Formmain::listTakes(QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick) {
         inputtext->setFocus();
+    } else if (event->type() == QEvent::InputMethod) {
+        return true;
     } else if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        const auto* press = static_cast<QKeyEvent*>(event);
+        const int key = press->key();
         if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
             return false;
+        // A key that types reached the list behind the input method's back:
+        // sending the focus to the box would leave the rest of its code to
+        // compose a different character there. It does nothing.
+        if (!press->text().isEmpty() && press->text().front().isPrint())
+            return true;
         // From no selection the first arrow step starts the caption on show:
         // at start, the first lesson.
         if ((key == Qt::Key_Down || key == Qt::Key_Up) && List1->selectedItems().isEmpty()) {

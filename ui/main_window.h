@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QWidget>
 
+class InputBoxGuard;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -37,6 +38,7 @@ private:
 
     QLabel* text;
     QLineEdit* inputtext;
+    InputBoxGuard* inputGuard;
     QLabel* texterror;
     QLabel* inputsd;
     QListWidget* List1;

@@ -54,6 +54,9 @@ private slots:
     void mistakesAreCountedAndMissedCharactersComeBack();
     void undoAfterACheckBringsNothingBack();
     void choosingALessonStartsItAndReturnsTheFocus();
+    void aCompositionOpenAtALessonChoiceBelongsToNoLesson();
+    void keysThatTypeDoNothingInTheList();
+    void controlCharactersCommittedWithTextNeverLand();
     void arrowKeysInTheListStartEachLessonAtOnce();
     void completionMessageThenTheDefaultDrill();
     void keystrokesAfterTheFinishingCheckNeverReachTheNextDrill();
@@ -191,6 +194,67 @@ void MainWindowTest::choosingALessonStartsItAndReturnsTheFocus()
     f.typeLine({2});
     QCOMPARE(f.shown("texterror"), u"1"_s);
     QCOMPARE(f.shown("text"), u"冰普帝注洋淡学米料炒"_s);
+}
+
+void MainWindowTest::aCompositionOpenAtALessonChoiceBelongsToNoLesson()
+{
+    // Once the lesson has started, input methods commit a composition cut
+    // short not at all, once, or twice (their Qt module and their daemon).
+    for (const int lateCommits : {0, 1, 2}) {
+        FormmainFixture f;
+        f.commit(u"一丁万工丐功鄢正焉"_s);
+        f.preedit(u"下"_s);
+        f.clickLesson(0);
+        QCOMPARE(QApplication::focusWidget(), f.input());
+        QCOMPARE(f.display(), (QStringList{u"一丁卜匕了厂乙工丐正"_s, {}, u"0"_s, u"0"_s, u"0"_s}));
+        for (int late = 0; late < lateCommits; ++late)
+            f.commit(u"下"_s);
+        QCOMPARE(f.input()->text(), QString());
+
+        // Anything else committed lands, and so does the first code typed afterwards.
+        f.commit(u"，"_s);
+        f.preedit(u"g"_s);
+        f.commit(u"一"_s);
+        f.commit(u"下"_s);
+        QCOMPARE(f.input()->text(), u"，一下"_s);
+    }
+}
+
+void MainWindowTest::keysThatTypeDoNothingInTheList()
+{
+    FormmainFixture f;
+    f.commit(u"一"_s);
+    QTest::keyClick(f.input(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.list());
+    // Tab sits next to Q: the code typed after it must not compose part of a
+    // character in the box, nor search the list for a lesson.
+    QTest::keyClicks(f.list(), u"ggll 5,"_s);
+    QCOMPARE(QApplication::focusWidget(), f.list());
+    QVERIFY(f.list()->selectedItems().isEmpty());
+    QCOMPARE(f.display(), (QStringList{defaultLine, u"一"_s, u"0"_s, u"0"_s, u"0"_s}));
+
+    QTest::keyClick(f.list(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.input());
+    f.commit(u"丁"_s);
+    QCOMPARE(f.input()->text(), u"一丁"_s);
+}
+
+void MainWindowTest::controlCharactersCommittedWithTextNeverLand()
+{
+    FormmainFixture f;
+    // A table ending a code with Tab or Return may commit the key along with the character.
+    const QString commits[] = {u"一\t"_s, u"\n丁"_s, u"万\r"_s, u"\u0085工\u007f"_s, u"\u001b"_s, u"丐"_s};
+    for (const QString& commit : commits)
+        f.commit(commit);
+    QCOMPARE(f.input()->text(), u"一丁万工丐"_s);
+
+    // With a composition in the same event, the composition stays on show.
+    QInputMethodEvent event(u"gl"_s, {});
+    event.setCommitString(u"功\t"_s);
+    QApplication::sendEvent(f.input(), &event);
+    QCOMPARE(f.input()->text(), u"一丁万工丐功"_s);
+    f.commit(u"鄢正焉下"_s);
+    QCOMPARE(f.display(), (QStringList{u"邪互巧上忐卡叔督止些"_s, {}, u"0"_s, u"600"_s, u"0"_s}));
 }
 
 void MainWindowTest::arrowKeysInTheListStartEachLessonAtOnce()
