@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Writes the two keyboard charts that Kestrova shows under its input box.
 
-    /usr/bin/python3 assets/make_charts.py     (needs python3-fonttools and fonts-noto-cjk)
+    /usr/bin/python3 assets/make_charts.py [FOLDER]     (needs python3-fonttools and fonts-noto-cjk)
+
+FOLDER is where they go, assets/ by default.
 
 keyboard_chart.svg (400 x 254) is the whole keyboard with the Wubi 86 radicals
 of every key; left_hand_chart.svg (400 x 258) is the fifteen left-hand keys of
@@ -18,6 +20,7 @@ with Reserved Font Name 'Source', under the SIL Open Font License 1.1; the
 charts carry them under that licence (see packaging/copyright).
 """
 
+import sys
 from pathlib import Path
 
 from fontTools.pens.svgPathPen import SVGPathPen
@@ -178,6 +181,7 @@ def left_hand_chart(outlines, bold):
 
 
 if __name__ == "__main__":
+    folder = Path(sys.argv[1]) if len(sys.argv) > 1 else HERE
     regular, bold = Outlines("regular"), Outlines("bold")
-    (HERE / "keyboard_chart.svg").write_text(keyboard_chart(regular, bold), encoding="utf-8")
-    (HERE / "left_hand_chart.svg").write_text(left_hand_chart(regular, bold), encoding="utf-8")
+    (folder / "keyboard_chart.svg").write_text(keyboard_chart(regular, bold), encoding="utf-8")
+    (folder / "left_hand_chart.svg").write_text(left_hand_chart(regular, bold), encoding="utf-8")

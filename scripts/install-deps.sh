@@ -26,6 +26,8 @@ test=(
   xdotool python3 python3-pyatspi at-spi2-core
   # installing and packaging
   desktop-file-utils appstream dpkg-dev file lintian man-db
+  # the chart generator, run again to compare with the committed charts
+  python3-fonttools
 )
 bench=(
   libbenchmark-dev xvfb x11-utils python3-xlib

@@ -90,6 +90,16 @@ void MainWindowTest::opensWithTheDefaultLineAndZeroes()
 
     QVERIFY(f.timer()->isActive());
     QCOMPARE(f.timer()->interval(), 1000);
+
+    // The icon: 32 x 32 in 16 colours at the most.
+    const QImage icon(u":/kestrova-32.png"_s);
+    QCOMPARE(icon.size(), QSize(32, 32));
+    QSet<QRgb> colours;
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            colours.insert(icon.pixel(x, y));
+    QVERIFY2(colours.size() <= 16, qPrintable(QString::number(colours.size())));
+    QVERIFY(!f.window->windowIcon().isNull());
 }
 
 void MainWindowTest::inputMethodCommitsAreJudgedAndPreeditIsNot()
@@ -490,22 +500,27 @@ void MainWindowTest::layoutIsFixedAtItsDesignPositions()
         bool selfSizing;
         QString family;
         qreal pointSize;
+        QString caption; // of the fixed labels
     } controls[] = {
-        {"text", {24, 24, 0, 0}, true, song, 21.75},
-        {"inputtext", {24, 80, 313, 33}, false, song, 21.75},
-        {"Label3", {360, 72, 49, 17}, false, sans, 9},
-        {"label4", {24, 424, 65, 17}, false, sans, 9},
-        {"texterror", {432, 64, 0, 0}, true, sans, 18},
-        {"Label1", {360, 8, 65, 17}, false, sans, 9},
-        {"inputsd", {400, 32, 0, 0}, true, sans, 18},
-        {"Label6", {432, 40, 57, 17}, false, song, 9.75},
-        {"Label2", {256, 464, 193, 25}, false, sans, 9},
-        {"List1", {96, 424, 113, 17}, false, sans, 9},
-        {"Label5", {360, 104, 81, 17}, false, sans, 9},
-        {"totletime", {400, 120, 0, 0}, true, sans, 18},
-        {"Label8", {432, 128, 33, 17}, false, sans, 9},
+        {"text", {24, 24, 0, 0}, true, song, 21.75, {}},
+        {"inputtext", {24, 80, 313, 33}, false, song, 21.75, {}},
+        {"Label3", {360, 72, 49, 17}, false, sans, 9, u"错字数："_s},
+        {"label4", {24, 424, 65, 17}, false, sans, 9, u"课程选择："_s},
+        {"texterror", {432, 64, 0, 0}, true, sans, 18, {}},
+        {"Label1", {360, 8, 65, 17}, false, sans, 9, u"输入速度："_s},
+        {"inputsd", {400, 32, 0, 0}, true, sans, 18, {}},
+        {"Label6", {432, 40, 57, 17}, false, song, 9.75, u"/分钟"_s},
+        {"Label2", {256, 464, 193, 25}, false, sans, 9, u"Orlavine"_s},
+        {"List1", {96, 424, 113, 17}, false, sans, 9, {}},
+        {"Label5", {360, 104, 81, 17}, false, sans, 9, u"总练习时间："_s},
+        {"totletime", {400, 120, 0, 0}, true, sans, 18, {}},
+        {"Label8", {432, 128, 33, 17}, false, sans, 9, u"分钟"_s},
     };
     QCOMPARE(f.window->size(), QSize(492, 502));
+    QCOMPARE(f.window->windowTitle(), u"Kestrova"_s);
+    for (const auto& c : controls)
+        if (!c.caption.isEmpty())
+            QCOMPARE(f.shown(c.name), c.caption);
 
     auto checkLayout = [&] {
         for (const auto& c : controls) {
@@ -539,7 +554,17 @@ void MainWindowTest::layoutIsFixedAtItsDesignPositions()
     // A full line is about as wide as the box sized for ten characters.
     QVERIFY(qAbs(f.control("text")->width() - f.input()->width()) < 40);
 
-    // Only the input box and the list take the focus, in that order.
+    // Only the input box and the list take the focus, in that order. A click
+    // anywhere else, a label or a chart, leaves the keyboard with the box; a
+    // click on the list picks a lesson without taking it either.
+    for (const QWidget* child : f.window->findChildren<QWidget*>()) {
+        const Qt::FocusPolicy wanted = child == f.input() ? Qt::StrongFocus
+            : child == f.list()                           ? Qt::TabFocus
+                                                          : Qt::NoFocus;
+        QVERIFY2(child->focusPolicy() == wanted,
+                 qPrintable(u"%1 (%2) has focus policy %3"_s.arg(child->objectName(), child->metaObject()->className())
+                                .arg(child->focusPolicy())));
+    }
     QCOMPARE(QApplication::focusWidget(), f.input());
     QTest::keyClick(f.input(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), f.list());
