@@ -27,18 +27,12 @@ import time
 from Xlib import X, XK, display as xdisplay
 from Xlib.ext import damage, xtest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from x_server import start_x_server  # noqa: E402
+
 INPUT_BOX = (24, 80, 313, 33)  # where both windows keep their input box
 IDLE_SECONDS = 10
 KEY_PRESSES = 16
-
-
-def start_x_server():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x600x24",
-                               "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        return server, ":" + pipe.readline().strip()
 
 
 class Observer:
@@ -174,7 +168,7 @@ FIGURES = [
 def main():
     kestrova, floor = sys.argv[1], sys.argv[2]
     rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 5
-    server, display_name = start_x_server()
+    server, display_name = start_x_server(stderr=subprocess.DEVNULL)
     try:
         observer = Observer(display_name)
         measure(kestrova, observer, display_name)  # warm-up: page cache, font cache

@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "completion_message.h"
 #include "input_box_guard.h"
 #include "lesson_catalogue.h"
 #include "radical_chart_panel.h"
@@ -10,8 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -20,16 +19,7 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
 const QString applicationTitle = QStringLiteral("Kestrova");
-
-// How long the completion message ignores keys once it is up. A fast typist's
-// keys come 100 to 200 ms apart and a Wubi learner commits with Space all the
-// time; nobody sees a message and stops a keystroke already under way in less
-// than about 300 ms. Half a second takes in a burst still in flight, and is
-// shorter than it takes to read the message and answer it on purpose.
-constexpr auto completionMessageSettles = 500ms;
 
 enum class Face { Song, Sans };
 
@@ -180,6 +170,8 @@ Formmain::Formmain(QWidget* parent)
     Timer1->setTimerType(Qt::CoarseTimer);
     Timer1->setInterval(1000);
 
+    completionMessage = new CompletionMessage(this);
+
     connect(inputtext, &QLineEdit::textChanged, this, &Formmain::inputtextChanged);
     connect(List1, &QListWidget::itemSelectionChanged, this, &Formmain::List1SelectionChanged);
     connect(Timer1, &QTimer::timeout, this, &Formmain::Timer1Tick);
@@ -217,13 +209,7 @@ void Formmain::announceCompletion()
 {
     // Keys that were already on their way when the drill finished belong to no drill.
     emptyInput();
-    QMessageBox message(QMessageBox::NoIcon, applicationTitle, QStringLiteral("练习完成！"), QMessageBox::Ok,
-                        this);
-    message.setFont(font());
-    for (QWidget* keyTarget : {static_cast<QWidget*>(&message), static_cast<QWidget*>(message.button(QMessageBox::Ok))})
-        keyTarget->installEventFilter(this);
-    completionMessageDeafUntil = QDeadlineTimer(completionMessageSettles);
-    message.exec();
+    completionMessage->ask();
     completionOwed = false;
 
     // As at start nothing is selected, so a click on any lesson, the one just
@@ -252,7 +238,7 @@ bool Formmain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == List1 || watched == List1->viewport() || watched == List1->verticalScrollBar())
         return listTakes(event);
-    return completionMessageTakes(event);
+    return QWidget::eventFilter(watched, event);
 }
 
 // The list is only where a lesson is picked: after a step or a click there,
@@ -283,14 +269,6 @@ bool Formmain::listTakes(QEvent* event)
         inputtext->setFocus();
     }
     return false;
-}
-
-bool Formmain::completionMessageTakes(QEvent* event) const
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const auto* key = static_cast<QKeyEvent*>(event);
-    return key->isAutoRepeat() || !completionMessageDeafUntil.hasExpired();
 }
 
 void Formmain::apply(const DisplayState& state)

@@ -2,9 +2,9 @@
 
 #include "practice_drill.h"
 
-#include <QDeadlineTimer>
 #include <QWidget>
 
+class CompletionMessage;
 class InputBoxGuard;
 class QLabel;
 class QLineEdit;
@@ -32,7 +32,6 @@ private:
     void apply(const DisplayState& state);
     void emptyInput();
     bool listTakes(QEvent* event);
-    bool completionMessageTakes(QEvent* event) const;
 
     PracticeDrill drill;
 
@@ -44,9 +43,7 @@ private:
     QListWidget* List1;
     QLabel* totletime;
     QTimer* Timer1;
-    // Until then the completion message ignores keys: they were typed before
-    // the learner could have seen it.
-    QDeadlineTimer completionMessageDeafUntil;
+    CompletionMessage* completionMessage;
     // From the check that finished the drill until the learner's OK.
     bool completionOwed = false;
 };

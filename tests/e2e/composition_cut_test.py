@@ -14,6 +14,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop_session import session_for  # noqa: E402
 from kestrova_window import CODES, DEFAULT_LINE, Failure, main, open_window, type_characters  # noqa: E402
 
 SKIPPED = 77
@@ -117,7 +118,7 @@ def run(kind, setup, kestrova):
 
 if __name__ == "__main__":
     kind = sys.argv.pop(1)
-    if kind == "clicks" and sys.argv[1].startswith("wayland"):
-        print("SKIP: the headless Wayland compositor has no pointer to click with")
+    if kind == "clicks" and not session_for(sys.argv[1]).has_pointer:
+        print("SKIP: this session has no pointer to click with")
         sys.exit(SKIPPED)
     main(lambda setup, kestrova: run(kind, setup, kestrova))

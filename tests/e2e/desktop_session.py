@@ -1,7 +1,12 @@
 """A private desktop for one test run: a display (an X server, or a headless
 Wayland compositor), a session bus, the accessibility bus and one input method
 with its Wubi 86 tables, all started here and all stopped here, in a fresh home
-so that no earlier typing reorders candidates."""
+so that no earlier typing reorders candidates.
+
+    session = session_for("x11-ibus-table").start()
+    ...
+    session.stop()
+"""
 
 import os
 import pwd
@@ -12,53 +17,9 @@ import subprocess
 import tempfile
 import time
 
-BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir={runtime}</listen>
-  <auth>EXTERNAL</auth>
-  <!-- No service directories: nothing on this bus is started on demand
-       (no portals, no FUSE mounts); the session starts what it needs itself. -->
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-"""
+from x_server import start_x_server
 
-# Rime offers only the Wubi 86 schema.
-RIME_SCHEMA_LIST = """patch:
-  schema_list:
-    - schema: wubi86
-"""
-
-FCITX5_PROFILE = """[Groups/0]
-Name=Default
-Default Layout=us
-DefaultIM={im}
-
-[Groups/0/Items/0]
-Name=keyboard-us
-Layout=
-
-[Groups/0/Items/1]
-Name={im}
-Layout=
-
-[GroupOrder]
-0=Default
-"""
-
-FCITX5_CONFIG = """[Behavior]
-ActiveByDefault=True
-ShareInputState=All
-"""
-
-SWAY_CONFIG = """output HEADLESS-1 resolution 800x600
-default_border none
-"""
+CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "config")
 
 # The set-ups the learner's desktop may be: display, input method, and the
 # Qt input method module that reaches it.
@@ -92,10 +53,28 @@ def wait_for(ready, what, seconds=30):
         time.sleep(0.1)
 
 
+def config_text(name, **fields):
+    with open(os.path.join(CONFIG, name)) as file:
+        text = file.read()
+    return text.format(**fields) if fields else text
+
+
+def session_for(setup):
+    display, input_method, qt_im_module = SETUPS[setup]
+    kind = {"x11": X11Session, "wayland": WaylandSession}[display]
+    return kind(input_method, qt_im_module)
+
+
 class DesktopSession:
-    def __init__(self, setup):
-        self.display, self.input_method, self.qt_im_module = SETUPS[setup]
+    """What every session has, whatever its display: the buses, the input
+    method, the programs launched into it, and their stopping."""
+
+
+    def __init__(self, input_method, qt_im_module):
+        self.input_method, self.qt_im_module = input_method, qt_im_module
         self._processes = []
+
+    def start(self):
         self.root = tempfile.mkdtemp(prefix="kestrova-desktop-")
         os.chmod(self.root, 0o755)
         self.env = {
@@ -108,6 +87,16 @@ class DesktopSession:
             "XDG_DATA_HOME": self._folder("home/.local/share"),
             "GSETTINGS_BACKEND": "memory",
         }
+        self._start_display()
+        self._start_session_bus()
+        self._start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        {
+            "ibus-table": self._start_ibus_table,
+            "ibus-rime": self._start_ibus_rime,
+            "fcitx5-wbx": lambda: self._start_fcitx5("wbx"),
+            "fcitx5-rime": lambda: self._start_fcitx5("rime"),
+        }[self.input_method]()
+        return self
 
     def _folder(self, name):
         path = os.path.join(self.root, name)
@@ -121,9 +110,11 @@ class DesktopSession:
             file.write(text)
         return path
 
-    def _start(self, argv, env=None, **kwargs):
-        log = open(os.path.join(self.root, os.path.basename(argv[-1] if argv[0] == "setpriv" else argv[0]) + ".log"),
-                   "ab")
+    def _log(self, name):
+        return open(os.path.join(self.root, name + ".log"), "ab")
+
+    def _start(self, argv, env=None, log_name=None, **kwargs):
+        log = self._log(log_name or os.path.basename(argv[0]))
         process = subprocess.Popen(argv, env=env or self.env, stdout=kwargs.pop("stdout", log), stderr=log,
                                    start_new_session=True, **kwargs)
         self._processes.append(process)
@@ -132,54 +123,10 @@ class DesktopSession:
     def _run(self, *argv, check=True):
         return subprocess.run(argv, env=self.env, capture_output=True, text=True, check=check, timeout=30)
 
-    def start(self):
-        if self.display == "x11":
-            self._start_x_server()
-        else:
-            self._start_compositor()
-        self._start_session_bus()
-        self._start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-        {
-            "ibus-table": self._start_ibus_table,
-            "ibus-rime": self._start_ibus_rime,
-            "fcitx5-wbx": lambda: self._start_fcitx5("wbx"),
-            "fcitx5-rime": lambda: self._start_fcitx5("rime"),
-        }[self.input_method]()
-        return self
-
-    def _start_x_server(self):
-        read_end, write_end = os.pipe()
-        self._start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x600x24", "-nolisten", "tcp"],
-                    pass_fds=(write_end,))
-        os.close(write_end)
-        with os.fdopen(read_end) as display:
-            self.env["DISPLAY"] = ":" + display.readline().strip()
-
-    def _start_compositor(self):
-        user = pwd.getpwnam(COMPOSITOR_USER)
-        runtime = os.path.join(self.root, "compositor")
-        os.makedirs(runtime, mode=0o700)
-        os.chown(runtime, user.pw_uid, user.pw_gid)
-        config = os.path.join(self.root, "sway.conf")
-        with open(config, "w") as file:
-            file.write(SWAY_CONFIG)
-        os.chmod(config, 0o644)
-        env = {"PATH": self.env["PATH"], "HOME": runtime, "XDG_RUNTIME_DIR": runtime,
-               "WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1", "WLR_RENDERER": "pixman"}
-        self._start(["setpriv", "--reuid", str(user.pw_uid), "--regid", str(user.pw_gid), "--clear-groups",
-                     "sway", "--config", config], env=env)
-        socket = wait_for(lambda: next((os.path.join(runtime, name) for name in sorted(os.listdir(runtime))
-                                              if name.startswith("wayland-") and not name.endswith(".lock")), None),
-                                "sway's Wayland socket")
-        self.env["WAYLAND_DISPLAY"] = socket
-        # Each wtype is a new virtual keyboard, and when the last one goes sway
-        # takes the keyboard focus from the window: one stays for the session.
-        self._start(["wtype", "-s", "86400000"])
-
     def _start_session_bus(self):
         config = os.path.join(self.root, "session-bus.conf")
         with open(config, "w") as file:
-            file.write(BUS_CONFIG.format(runtime=self.env["XDG_RUNTIME_DIR"]))
+            file.write(config_text("session-bus.conf", runtime=self.env["XDG_RUNTIME_DIR"]))
         bus = self._start(["dbus-daemon", "--nofork", "--config-file=" + config, "--print-address=1"],
                           stdout=subprocess.PIPE)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
@@ -189,7 +136,8 @@ class DesktopSession:
 
     def _switch_ibus_engine(self, engine):
         wait_for(lambda: engine in self._run("ibus", "list-engine", check=False).stdout,
-                       "IBus listing " + engine)
+                 "IBus listing " + engine)
+
         # `ibus engine NAME` may report failure although it switched: read it back.
         def switched():
             self._run("ibus", "engine", engine, check=False)
@@ -201,7 +149,7 @@ class DesktopSession:
         self._switch_ibus_engine(IBUS_WUBI_TABLE)
 
     def _deploy_rime(self, user_folder):
-        self._write(os.path.join(user_folder, "default.custom.yaml"), RIME_SCHEMA_LIST)
+        self._write(os.path.join(user_folder, "default.custom.yaml"), config_text("rime-default.custom.yaml"))
         folder = os.path.join(self.env["HOME"], user_folder)
         self._run("rime_deployer", "--build", folder, "/usr/share/rime-data", os.path.join(folder, "build"))
 
@@ -213,12 +161,12 @@ class DesktopSession:
     def _start_fcitx5(self, im):
         if im == "rime":
             self._deploy_rime(".local/share/fcitx5/rime")
-        self._write(".config/fcitx5/profile", FCITX5_PROFILE.format(im=im))
-        self._write(".config/fcitx5/config", FCITX5_CONFIG)
+        self._write(".config/fcitx5/profile", config_text("fcitx5-profile", im=im))
+        self._write(".config/fcitx5/config", config_text("fcitx5-config"))
         # No panel or tray: nothing here looks at them.
         self._start(["fcitx5", "--disable=classicui,kimpanel,notificationitem,notifications"])
         wait_for(lambda: self._run("fcitx5-remote", check=False).stdout.strip() in ("1", "2"),
-                       "fcitx5 answering")
+                 "fcitx5 answering")
 
     def wait_for_input_context(self, refocus):
         """Until the window's input context exists and has the focus: keys typed
@@ -249,29 +197,7 @@ class DesktopSession:
     def launch(self, argv, extra_env):
         self.env.update(extra_env)
         self.env["QT_IM_MODULE"] = self.qt_im_module
-        if self.display == "wayland":
-            self.env["QT_QPA_PLATFORM"] = "wayland"
         return self._start(argv)
-
-    # Keys as the learner's keyboard sends them: xdotool's XTEST on X11, a
-    # virtual keyboard on Wayland.
-    def type_text(self, text):
-        if self.display == "x11":
-            self._run("xdotool", "type", "--delay", "60", text)
-        else:
-            self._run("wtype", "-d", "60", text)
-
-    def keys(self, *names):
-        if self.display == "x11":
-            self._run("xdotool", "key", "--delay", "60", *names)
-        else:
-            argv = ["wtype", "-d", "60"]
-            for name in names:
-                argv += ["-k", name]
-            self._run(*argv)
-
-    def click(self, x, y):
-        self._run("xdotool", "mousemove", str(x), str(y), "click", "1")
 
     def stop(self):
         # Each was started in a process group of its own: the group takes the
@@ -292,3 +218,76 @@ class DesktopSession:
             print("session kept in", self.root)
             return
         shutil.rmtree(self.root, ignore_errors=True)
+
+
+class X11Session(DesktopSession):
+    """Xvfb with no window manager; keys and clicks from xdotool's XTEST."""
+
+    has_pointer = True
+
+    def _start_display(self):
+        server, self.env["DISPLAY"] = start_x_server(stdout=self._log("Xvfb"), stderr=subprocess.STDOUT,
+                                                     start_new_session=True)
+        self._processes.append(server)
+
+    def give_keyboard_to(self, window):
+        """With no window manager the keyboard goes to the window under the pointer."""
+        window.click_input_box()
+        self.wait_for_input_context(refocus=lambda: self.keys("Tab", "Tab"))
+
+    def type_text(self, text):
+        self._run("xdotool", "type", "--delay", "60", text)
+
+    def keys(self, *names):
+        self._run("xdotool", "key", "--delay", "60", *names)
+
+    def click(self, x, y):
+        self._run("xdotool", "mousemove", str(x), str(y), "click", "1")
+
+
+class WaylandSession(DesktopSession):
+    """A headless sway with Kestrova on Qt's Wayland platform; keys from a
+    virtual keyboard (wtype). The headless outputs have no pointer."""
+
+    has_pointer = False
+
+    def _start_display(self):
+        user = pwd.getpwnam(COMPOSITOR_USER)
+        runtime = os.path.join(self.root, "compositor")
+        os.makedirs(runtime, mode=0o700)
+        os.chown(runtime, user.pw_uid, user.pw_gid)
+        config = os.path.join(self.root, "sway.conf")
+        with open(config, "w") as file:
+            file.write(config_text("sway.conf"))
+        os.chmod(config, 0o644)
+        env = {"PATH": self.env["PATH"], "HOME": runtime, "XDG_RUNTIME_DIR": runtime,
+               "WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1", "WLR_RENDERER": "pixman"}
+        self._start(["setpriv", "--reuid", str(user.pw_uid), "--regid", str(user.pw_gid), "--clear-groups",
+                     "sway", "--config", config], env=env, log_name="sway")
+        socket = wait_for(lambda: next((os.path.join(runtime, name) for name in sorted(os.listdir(runtime))
+                                        if name.startswith("wayland-") and not name.endswith(".lock")), None),
+                          "sway's Wayland socket")
+        self.env["WAYLAND_DISPLAY"] = socket
+        # Each wtype is a new virtual keyboard, and when the last one goes sway
+        # takes the keyboard focus from the window: one stays for the session.
+        self._start(["wtype", "-s", "86400000"])
+
+    def launch(self, argv, extra_env):
+        self.env["QT_QPA_PLATFORM"] = "wayland"
+        return super().launch(argv, extra_env)
+
+    def give_keyboard_to(self, window):
+        """The compositor gives a new window the keyboard itself."""
+        self.wait_for_input_context(refocus=lambda: None)
+
+    def type_text(self, text):
+        self._run("wtype", "-d", "60", text)
+
+    def keys(self, *names):
+        argv = ["wtype", "-d", "60"]
+        for name in names:
+            argv += ["-k", name]
+        self._run(*argv)
+
+    def click(self, x, y):
+        raise NotImplementedError("the headless compositor has no pointer")

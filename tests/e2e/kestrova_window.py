@@ -6,7 +6,7 @@ import os
 import sys
 import time
 
-from desktop_session import DesktopSession, TimedOut, wait_for
+from desktop_session import TimedOut, session_for, wait_for
 
 # Wubi 86 codes as the learner types them. A space commits the first candidate,
 # unless the input method has already committed a four-key code with a single
@@ -139,19 +139,13 @@ def open_window(setup, kestrova):
     """Starts a private session of `setup`, opens kestrova in it with the
     keyboard focus in the input box and the input method listening, and
     returns the session (stop it when done) and the window."""
-    session = DesktopSession(setup).start()
+    session = session_for(setup).start()
     try:
         session.launch([kestrova], {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
         os.environ.update(session.env)
         window = Window(session)
         window.expect(line=DEFAULT_LINE, input="", errors="0", speed="0")
-        # An X server with no window manager gives the keyboard to the window
-        # under the pointer; a compositor focuses a new window itself.
-        if session.display == "x11":
-            window.click_input_box()
-            session.wait_for_input_context(refocus=lambda: session.keys("Tab", "Tab"))
-        else:
-            session.wait_for_input_context(refocus=lambda: None)
+        session.give_keyboard_to(window)
         return session, window
     except BaseException:
         session.stop()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "completion_message.h"
 #include "main_window.h"
 
 #include <QApplication>
@@ -102,28 +103,28 @@ public:
         QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window.get(), windowPoint));
     }
 
-    // Calls `answer` as soon as the completion message comes up, noting what it and the window showed.
+    CompletionMessage* completionMessage() const { return window->findChild<CompletionMessage*>(); }
+
+    // Calls `answer` when the completion message comes up next, noting what it and the window showed.
     void onCompletionMessage(std::function<void(QMessageBox*)> answer)
     {
-        auto* watcher = new QTimer(window.get());
-        QObject::connect(watcher, &QTimer::timeout, watcher, [this, watcher, answer] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            watcher->deleteLater();
-            ++completion.count;
-            completion.message = box->text();
-            completion.title = box->windowTitle();
-            completion.icon = box->icon();
-            completion.buttons = box->buttons().size();
-            completion.lineBehind = shown("text");
-            completion.inputBehind = input()->text();
-            for (const QWidget* part : {static_cast<QWidget*>(box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))),
-                                        static_cast<QWidget*>(box->button(QMessageBox::Ok))})
-                completion.families << QFontInfo(part->font()).family();
-            answer(box);
-        });
-        watcher->start(1);
+        QObject::connect(
+            completionMessage(), &CompletionMessage::up, window.get(),
+            [this, answer](QMessageBox* box) {
+                ++completion.count;
+                completion.message = box->text();
+                completion.title = box->windowTitle();
+                completion.icon = box->icon();
+                completion.buttons = box->buttons().size();
+                completion.lineBehind = shown("text");
+                completion.inputBehind = input()->text();
+                for (const QWidget* part :
+                     {static_cast<QWidget*>(box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))),
+                      static_cast<QWidget*>(box->button(QMessageBox::Ok))})
+                    completion.families << QFontInfo(part->font()).family();
+                answer(box);
+            },
+            Qt::SingleShotConnection);
     }
 
     // Answers the completion message with OK as soon as it comes up, after

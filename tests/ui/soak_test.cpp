@@ -82,26 +82,22 @@ void SoakTest::longHostileSession()
     QObject::connect(f.timer(), &QTimer::timeout, f.window.get(), [&] { expected.apply(drill.tick()); });
 
     int completions = 0;
-    QTimer dismisser;
-    QObject::connect(&dismisser, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            // Noted first and checked after OK, so that a failed check ends the
-            // soak rather than leaving the message up for ever.
-            const QString message = box->text();
-            const QString lineBehind = f.shown("text");
-            const QString inputBehind = f.input()->text();
-            const bool owed = completionOwed;
-            completionOwed = false;
-            ++completions;
-            expected.apply(drill.restart());
-            box->button(QMessageBox::Ok)->click();
-            QCOMPARE(message, u"练习完成！"_s);
-            QVERIFY(owed);
-            QCOMPARE(lineBehind, QString());
-            QCOMPARE(inputBehind, QString());
-        }
+    QObject::connect(f.completionMessage(), &CompletionMessage::up, [&](QMessageBox* box) {
+        // Noted first and checked after OK, so that a failed check ends the
+        // soak rather than leaving the message up for ever.
+        const QString message = box->text();
+        const QString lineBehind = f.shown("text");
+        const QString inputBehind = f.input()->text();
+        const bool owed = completionOwed;
+        completionOwed = false;
+        ++completions;
+        expected.apply(drill.restart());
+        box->button(QMessageBox::Ok)->click();
+        QCOMPARE(message, u"练习完成！"_s);
+        QVERIFY(owed);
+        QCOMPARE(lineBehind, QString());
+        QCOMPARE(inputBehind, QString());
     });
-    dismisser.start(1);
 
     std::mt19937 random(1213);
     auto chance = [&](int percent) { return std::uniform_int_distribution<int>(0, 99)(random) < percent; };
