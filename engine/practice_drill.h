@@ -37,11 +37,11 @@ private:
     DisplayState startDrill(std::u16string_view text);
     void updateShownLine();
 
-    std::u16string article_;
-    std::u16string shownLine_;
-    std::int64_t inputerror_ = 0;
-    std::int64_t inputnum_ = CHUNK_LENGTH;
-    std::int64_t inputtime_ = 0;
-    std::int64_t allinputnum_ = 0;
-    std::int64_t ttime_ = 0;
+    std::u16string article_;               // the text not yet cleared; missed characters go on its end
+    std::u16string shownLine_;             // the first ten characters of article_, as on show
+    std::int64_t inputerror_ = 0;          // errors in this drill
+    std::int64_t inputnum_ = CHUNK_LENGTH; // characters to type before the box is judged
+    std::int64_t inputtime_ = 0;           // seconds since this drill began
+    std::int64_t allinputnum_ = 0;         // characters judged in this drill
+    std::int64_t ttime_ = 0;               // seconds since start-up or the last restart
 };

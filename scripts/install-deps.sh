@@ -16,7 +16,7 @@ run=(
   fonts-noto-cjk fontconfig
 )
 test=(
-  libgtest-dev
+  libgtest-dev clang-format
   # private X and Wayland sessions for tests that need a real display
   xvfb xauth sway wtype qt6-wayland
   # real input methods driven by key presses, read back over AT-SPI

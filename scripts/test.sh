@@ -8,6 +8,10 @@ jobs=$(nproc)
 
 bash scripts/install-deps.sh test
 
+# The house style first: it takes a second and says at once what is off.
+find engine ui tests bench \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run -Werror
+echo "clang-format: every C++ source is in the house style"
+
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cmake --build build-sanitize -j"$jobs" --target engine_tests main_window_tests radical_chart_panel_tests soak_tests

@@ -19,8 +19,8 @@ QString withoutControlCharacters(QString text)
 
 bool isMouseButtonEvent(QEvent::Type type)
 {
-    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
-        || type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick
+        || type == QEvent::MouseMove;
 }
 
 // A line edit selects all it holds when the focus comes by the keyboard.

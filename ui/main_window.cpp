@@ -79,16 +79,14 @@ Control* place(QWidget* window, const char* name, int x, int y, int width, int h
     return control;
 }
 
-QLabel* placeLabel(QWidget* window, const char* name, const QString& caption, int x, int y, int width,
-                   int height)
+QLabel* placeLabel(QWidget* window, const char* name, const QString& caption, int x, int y, int width, int height)
 {
     auto* label = place<QLabel>(window, name, x, y, width, height);
     label->setText(caption);
     return label;
 }
 
-QLabel* placeSelfSizing(QWidget* window, const char* name, const QString& caption, int x, int y,
-                        const QFont& font)
+QLabel* placeSelfSizing(QWidget* window, const char* name, const QString& caption, int x, int y, const QFont& font)
 {
     auto* label = place<QLabel>(window, name, x, y, 0, 0);
     label->setFont(font);

@@ -2,12 +2,12 @@
 
 #include "practice_drill.h"
 
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 // What a learner types for the current chunk, with the characters at the given
 // positions (counted from 1) replaced by one that is never in a lesson.
-inline std::u16string typedChunk(const PracticeDrill& drill, std::initializer_list<int> wrongPositions = {})
+inline std::u16string typedChunk(const PracticeDrill& drill, const std::vector<int>& wrongPositions = {})
 {
     std::u16string typed = drill.shownLine().substr(0, static_cast<std::size_t>(drill.inputnum()));
     for (const int position : wrongPositions)

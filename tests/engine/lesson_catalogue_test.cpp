@@ -14,10 +14,14 @@ TEST(LessonCatalogue, HoldsTheNineLessonsInListOrder)
         std::size_t length;
         std::u16string_view start;
     } expected[] = {
-        {u"简单一区", 33, u"一丁卜匕了厂乙工丐正"}, {u"简单二区", 43, u"二力十子又九七人入八"},
-        {u"简单三区", 70, u"三其藻汗洁澎芯沁蕊坏"}, {u"五笔一区", 25, u"大三七开末左夺寺于基"},
-        {u"五笔二区", 25, u"中另男早止旧加册由遇"}, {u"五笔三区", 25, u"笔折朋从多物秀答称手"},
-        {u"五笔四区", 25, u"方立水炎之说就变这六"}, {u"五笔五区", 24, u"忆子妇双比敢恨怪尼也"},
+        {u"简单一区", 33, u"一丁卜匕了厂乙工丐正"},
+        {u"简单二区", 43, u"二力十子又九七人入八"},
+        {u"简单三区", 70, u"三其藻汗洁澎芯沁蕊坏"},
+        {u"五笔一区", 25, u"大三七开末左夺寺于基"},
+        {u"五笔二区", 25, u"中另男早止旧加册由遇"},
+        {u"五笔三区", 25, u"笔折朋从多物秀答称手"},
+        {u"五笔四区", 25, u"方立水炎之说就变这六"},
+        {u"五笔五区", 24, u"忆子妇双比敢恨怪尼也"},
         {u"文章练习", 231, {}},
     };
     ASSERT_EQ(LessonCatalogue::count(), 9);
@@ -47,9 +51,10 @@ TEST(LessonCatalogue, EveryTextIsExactlyAsWritten)
     };
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(LessonCatalogue::text(i), lessonTexts[i]) << "lesson " << i;
-    EXPECT_EQ(LessonCatalogue::defaultDrill(),
-              u"一丁万工丐功鄢正焉下邪互巧上忐卡叔督止些此龄此的年和作匕重使气何气氖伍仆片修候作任件俄伤仇仇伤侮位们集信么们亿九儿"
-              u"犯订广亡疗礼");
+    EXPECT_EQ(
+        LessonCatalogue::defaultDrill(),
+        u"一丁万工丐功鄢正焉下邪互巧上忐卡叔督止些此龄此的年和作匕重使气何气氖伍仆片修候作任件俄伤仇仇伤侮位们集信么们亿九儿"
+        u"犯订广亡疗礼");
 
     // The article is ours to word; its FNV-1a digest over the UTF-16 code units
     // holds it as it stands.

@@ -63,8 +63,8 @@ private:
 };
 
 constexpr char16_t oddCharacters[] = {
-    0x0000, 0x0009, 0x001B, 0x007F, 0x00A0, 0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xFEFF, 0xFFFD, 0xFFFF,
-    u'Ａ', u'，', u'。', u',', u'a', u'一', u'丁', u'×',
+    0x0000, 0x0009, 0x001B, 0x007F, 0x00A0, 0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xFEFF,
+    0xFFFD, 0xFFFF, u'Ａ',  u'，',  u'。',  u',',   u'a',   u'一',  u'丁',  u'×',
 };
 
 } // namespace
@@ -95,8 +95,7 @@ TEST(PracticeDrillRandomSequence, InvariantsHoldAfterEveryOperation)
             model.start(LessonCatalogue::defaultDrill());
         } else if (kind < 10) {
             ++lessonChoices;
-            const int index = chance(70) ? pick(-3, 12)
-                                         : std::uniform_int_distribution<int>(INT_MIN, INT_MAX)(random);
+            const int index = chance(70) ? pick(-3, 12) : std::uniform_int_distribution<int>(INT_MIN, INT_MAX)(random);
             state = drill.selectLesson(index);
             model.start(LessonCatalogue::text(index));
         } else if (kind < 300) {

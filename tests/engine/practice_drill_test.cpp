@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace std::string_literals;
 
@@ -90,22 +91,43 @@ TEST(PracticeDrill, ComparisonIsExactCodeUnits)
     EXPECT_TRUE(drill.article().ends_with(u"清，"));
 }
 
-TEST(PracticeDrill, MissedCharactersComeBackInPositionOrderUntilTypedRight)
+// Missed characters come back in the order of their positions, after all
+// that was waiting; a slip on a short last line leaves the missed character
+// alone as a chunk of one, and typing it right finishes the drill.
+TEST(PracticeDrill, MissedCharactersComeBackUntilTypedRight)
 {
-    PracticeDrill drill;
-    drill.selectLesson(7); // 24 characters
-    drill.inputChanged(typedChunk(drill, {9, 2}));
-    EXPECT_TRUE(drill.article().ends_with(u"子尼"));
-    drill.inputChanged(typedChunk(drill));
-    EXPECT_EQ(drill.shownLine(), u"纪弛绿经子尼");
-    EXPECT_EQ(drill.inputnum(), 6);
+    const struct {
+        const char* drill;
+        int lesson;                                 // -1: the default drill
+        std::vector<std::vector<int>> chunksBefore; // the wrong positions of each chunk before the last line
+        std::u16string lastLine;
+        std::vector<int> slipOnTheLastLine;
+        std::u16string errors;
+        std::u16string missed;
+    } cases[] = {
+        {"lesson 7, slips at 9 and 2 in its first line", 7, {{9, 2}, {}}, u"纪弛绿经子尼", {6}, u"3", u"尼"},
+        {"the default drill typed right to its last three", -1, {{}, {}, {}, {}, {}, {}}, u"亡疗礼", {2}, u"1", u"疗"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.drill);
+        PracticeDrill drill;
+        if (c.lesson < 0)
+            drill.restart();
+        else
+            drill.selectLesson(c.lesson);
+        for (const auto& wrong : c.chunksBefore)
+            drill.inputChanged(typedChunk(drill, wrong));
+        ASSERT_EQ(drill.shownLine(), c.lastLine);
+        ASSERT_EQ(drill.inputnum(), static_cast<std::int64_t>(c.lastLine.size()));
 
-    const DisplayState state = drill.inputChanged(typedChunk(drill, {6}));
-    EXPECT_EQ(state.errors, u"3");
-    EXPECT_EQ(state.line, u"尼");
-    EXPECT_EQ(drill.inputnum(), 1);
-    EXPECT_FALSE(state.finished);
-    EXPECT_TRUE(drill.inputChanged(u"尼").finished);
+        const DisplayState state = drill.inputChanged(typedChunk(drill, c.slipOnTheLastLine));
+        EXPECT_EQ(state.errors, c.errors);
+        EXPECT_EQ(state.line, c.missed);
+        EXPECT_EQ(drill.article(), c.missed);
+        EXPECT_EQ(drill.inputnum(), 1);
+        EXPECT_FALSE(state.finished);
+        EXPECT_TRUE(drill.inputChanged(c.missed).finished);
+    }
 }
 
 TEST(PracticeDrill, ShortLastLineShrinksTheChunk)
@@ -123,22 +145,6 @@ TEST(PracticeDrill, ShortLastLineShrinksTheChunk)
         }
     }
     EXPECT_EQ(lineLengths, (std::vector<std::size_t>{10, 10, 4}));
-}
-
-TEST(PracticeDrill, LastLineOfThreeWithOneMistakeLeavesJustTheMissedCharacter)
-{
-    PracticeDrill drill = freshDrill();
-    for (int chunk = 0; chunk < 6; ++chunk)
-        drill.inputChanged(typedChunk(drill));
-    ASSERT_EQ(drill.shownLine(), u"亡疗礼");
-    ASSERT_EQ(drill.inputnum(), 3);
-
-    const DisplayState state = drill.inputChanged(typedChunk(drill, {2}));
-    EXPECT_EQ(state.line, u"疗");
-    EXPECT_EQ(drill.article(), u"疗");
-    EXPECT_EQ(drill.inputnum(), 1);
-    EXPECT_FALSE(state.finished);
-    EXPECT_TRUE(drill.inputChanged(u"疗").finished);
 }
 
 TEST(PracticeDrill, RestartAfterCompletionResetsEverythingAndNothingIsJudgedBeforeIt)
@@ -188,9 +194,17 @@ TEST(PracticeDrill, MinutesRoundHalfToEven)
         long long ttime;
         std::u16string_view minutes;
     } cases[] = {
-        {1, u"0"},   {29, u"0"},  {30, u"0"},  {31, u"1"},  {89, u"1"},
-        {90, u"2"},  {150, u"2"}, {210, u"4"}, {1966019, u"32767"},
-        {1966110, u"32767"}, // 32768.5 minutes: held at the largest the display shows
+        {1, u"0"},
+        {29, u"0"},
+        {30, u"0"},
+        {31, u"1"},
+        {89, u"1"},
+        {90, u"2"},
+        {150, u"2"},
+        {210, u"4"},
+        {1966019, u"32767"},
+        // 32768.5 minutes: held at the largest the display shows
+        {1966110, u"32767"},
     };
     for (const auto& c : cases) {
         PracticeDrill drill = freshDrill();
@@ -208,11 +222,14 @@ TEST(PracticeDrill, SpeedIsCharactersPerMinuteRoundedHalfToEven)
     } cases[] = {
         {2, 33, u"36"},
         {1, 8, u"75"},
-        {1, 16, u"38"}, // 37.5
-        {1, 0, u"600"}, // a chunk within the first second is timed as one second
+        // 37.5
+        {1, 16, u"38"},
+        // a chunk within the first second is timed as one second
+        {1, 0, u"600"},
         {3, 0, u"1800"},
         {54, 1, u"32400"},
-        {55, 1, u"32767"}, // 33000 held at the largest the display shows
+        // 33000 held at the largest the display shows
+        {55, 1, u"32767"},
     };
     for (const auto& c : cases) {
         PracticeDrill drill;

@@ -422,11 +422,13 @@ void MainWindowTest::everyClickInTheListReturnsTheFocus()
         std::function<void()> make;
     } clicks[] = {
         {"on the lesson already selected", [&] { f.clickLesson(3); }},
-        {"twice on it", [&] {
+        {"twice on it",
+         [&] {
              QTest::mouseDClick(lessons->viewport(), Qt::LeftButton, {},
                                 lessons->visualItemRect(lessons->item(3)).center());
          }},
-        {"on the scroll arrow", [&] {
+        {"on the scroll arrow",
+         [&] {
              QTest::mouseClick(scrollBar, Qt::LeftButton, {}, {scrollBar->width() / 2, scrollBar->height() - 3});
          }},
     };
@@ -466,7 +468,9 @@ void MainWindowTest::lessonCaptionsFitTheOneLineList()
                     }
             QVERIFY2(top > 0 && bottom < shown.height() - 1,
                      qPrintable(u"%1: %2 ink rows %3 to %4 of %5"_s.arg(face.family(), lessons->item(row)->text())
-                                    .arg(top).arg(bottom).arg(shown.height())));
+                                    .arg(top)
+                                    .arg(bottom)
+                                    .arg(shown.height())));
         }
     }
 }

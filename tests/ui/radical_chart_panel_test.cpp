@@ -120,8 +120,8 @@ void RadicalChartPanelTest::chartsSitAtTheirOwnSizeAndTheStripShowsTheWindow()
 void RadicalChartPanelTest::chartsAreDrawnAtTheDevicePixelRatio()
 {
     FormmainFixture f;
-    for (const auto& [name, picture] : {std::pair{"Image1", u":/left_hand_chart.svg"_s},
-                                        std::pair{"Image2", u":/keyboard_chart.svg"_s}}) {
+    for (const auto& [name, picture] :
+         {std::pair{"Image1", u":/left_hand_chart.svg"_s}, std::pair{"Image2", u":/keyboard_chart.svg"_s}}) {
         auto* chart = f.control<QWidget>(name);
         if (!chart->isVisible())
             f.clickAt(chartMiddle);
@@ -146,10 +146,11 @@ void RadicalChartPanelTest::everyCharacterIsDrawnAsAnOutlineNotFromAFont()
         const char* picture;
         QStringList mustShow;
     } charts[] = {
-        {":/left_hand_chart.svg", {u"一"_s, u"丨"_s, u"丿"_s, u"丶"_s, u"乙"_s, u"口"_s, u"木"_s, u"大"_s, u"米"_s,
-                                   u"小"_s, u"水"_s, u"心"_s, u"Q"_s, u"B"_s}},
-        {":/keyboard_chart.svg", {u"金"_s, u"王"_s, u"𠂇"_s, u"𧘇"_s, u"〢"_s, u"35"_s, u"11"_s, u"25"_s, u"我"_s,
-                                  u"Z"_s, u"M"_s}},
+        {":/left_hand_chart.svg",
+         {u"一"_s, u"丨"_s, u"丿"_s, u"丶"_s, u"乙"_s, u"口"_s, u"木"_s, u"大"_s, u"米"_s, u"小"_s, u"水"_s, u"心"_s,
+          u"Q"_s, u"B"_s}},
+        {":/keyboard_chart.svg",
+         {u"金"_s, u"王"_s, u"𠂇"_s, u"𧘇"_s, u"〢"_s, u"35"_s, u"11"_s, u"25"_s, u"我"_s, u"Z"_s, u"M"_s}},
     };
     for (const auto& chart : charts) {
         QFile file(QString::fromLatin1(chart.picture));

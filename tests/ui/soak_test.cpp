@@ -183,9 +183,9 @@ void SoakTest::longHostileSession()
         QVERIFY(line.size() <= CHUNK_LENGTH);
         QVERIFY(QString::fromStdU16String(drill.article()).startsWith(line));
         QVERIFY(f.input()->text().size() < qMax<qsizetype>(drill.inputnum(), 1));
-        for (const auto& [label, value] : {std::pair{"texterror", expected.errors},
-                                           std::pair{"inputsd", expected.speed},
-                                           std::pair{"totletime", expected.minutes}}) {
+        for (const auto& [label, value] :
+             {std::pair{"texterror", expected.errors}, std::pair{"inputsd", expected.speed},
+              std::pair{"totletime", expected.minutes}}) {
             QCOMPARE(f.shown(label), value);
             QVERIFY2(plainNumber.match(value).hasMatch(), qPrintable(value));
         }
