@@ -15,9 +15,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_session import session_for  # noqa: E402
-from kestrova_window import CODES, DEFAULT_LINE, Failure, main, open_window, type_characters  # noqa: E402
+from kestrova_window import CODES, DEFAULT_LINE, SKIPPED, Failure, main, open_window, type_characters  # noqa: E402
 
-SKIPPED = 77
 # A code that every set-up composes without committing it: 丁 waits for a space.
 COMPOSING = "丁"
 # A code after it that waits for a space everywhere too.

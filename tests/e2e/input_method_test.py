@@ -26,6 +26,8 @@ def choose_lesson_with_keys(session, *steps):
 def run(setup, kestrova):
     session, window = open_window(setup, kestrova)
     try:
+        for context in re.findall(r"IC \[.*", session.input_contexts()):
+            print("input context:", context)
         # The first line, every character right. The tenth is composed first:
         # its code stands in the box as a preedit and must not be judged.
         type_characters(session, window, list(DEFAULT_LINE[:9]))

@@ -30,8 +30,14 @@ done
 
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "depends: $depends"
+# Debian 13 renamed the Qt libraries for the 64-bit time_t transition (t64).
 for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svgwidgets6; do
-  grep -q "\b$library (>=" <<<"$depends" || fail "no computed dependency on $library"
+  found=
+  for name in "$library" "${library}t64"; do
+    if grep -q "\b$name (>=" <<<"$depends"; then found=$name; fi
+  done
+  [ -n "$found" ] || fail "no computed dependency on $library (or ${library}t64)"
+  [ "$found" = "$library" ] || echo "dependency on $library found as $found"
 done
 
 [ "$(dpkg-deb --field "$deb" Recommends)" = "qt6-wayland" ] || fail "the package does not recommend qt6-wayland"
