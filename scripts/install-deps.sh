@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that one use of Kestrova's tree needs:
-#   install-deps.sh run     building the program and opening its window
-#   install-deps.sh test    that, and everything the tests drive
-#   install-deps.sh bench   that, and what the benchmark measures with
+# Installs the Debian packages (12 or 13) that one use of Kestrova's tree needs:
+#   install-deps.sh run           building the program and opening its window
+#   install-deps.sh test          that, and everything the tests drive
+#   install-deps.sh bench         that, and what the benchmark measures with
+#   install-deps.sh debian-root   what makes a Debian 13 root to test in
 # Safe to run again: it only asks apt for what is missing. As a user other
 # than root it asks for root through sudo, and only when something is missing.
 set -euo pipefail
@@ -24,6 +25,8 @@ test=(
   fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6
   ibus-rime fcitx5-rime rime-data-wubi librime-bin
   xdotool python3 python3-pyatspi at-spi2-core
+  # a screen reader speaking Chinese into no sound device
+  orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng locales
   # installing and packaging
   desktop-file-utils appstream dpkg-dev file lintian man-db
   # the chart generator, run again to compare with the committed charts
@@ -32,12 +35,17 @@ test=(
 bench=(
   libbenchmark-dev xvfb x11-utils python3-xlib
 )
+# making the fresh Debian 13 root that scripts/test-debian13.sh tests in
+debian_root=(
+  debootstrap debian-archive-keyring
+)
 
 case "${1:-}" in
   run) packages=("${run[@]}") ;;
   test) packages=("${run[@]}" "${test[@]}") ;;
   bench) packages=("${run[@]}" "${bench[@]}") ;;
-  *) echo "usage: install-deps.sh run|test|bench" >&2; exit 2 ;;
+  debian-root) packages=("${debian_root[@]}") ;;
+  *) echo "usage: install-deps.sh run|test|bench|debian-root" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "announcer.h"
 #include "completion_message.h"
 #include "input_box_guard.h"
 #include "lesson_catalogue.h"
@@ -94,6 +95,24 @@ QLabel* placeSelfSizing(QWidget* window, const char* name, const QString& captio
     return label;
 }
 
+// A screen reader reads a statistic by its name, which says what it counts
+// ("%1" stands for the number): the caption beside it is a label of its own.
+const char* const spokenAs = "spokenAs";
+
+void showStatistic(QLabel* label, const QString& number)
+{
+    showSelfSizing(label, number);
+    label->setAccessibleName(label->property(spokenAs).toString().arg(number));
+}
+
+QLabel* placeStatistic(QWidget* window, const char* name, int x, int y, const QString& spokenPattern)
+{
+    auto* label = placeSelfSizing(window, name, QString(), x, y, chineseFont(Face::Sans, 18));
+    label->setProperty(spokenAs, spokenPattern);
+    showStatistic(label, QStringLiteral("0"));
+    return label;
+}
+
 } // namespace
 
 Formmain::Formmain(QWidget* parent)
@@ -113,16 +132,19 @@ Formmain::Formmain(QWidget* parent)
     centreIdeographs(inputtext);
     inputGuard = new InputBoxGuard(inputtext);
     inputtext->setAccessibleDescription(QStringLiteral("照上面一行的文字在此输入"));
+    // The line to type is the box's label: a screen reader says it whenever the
+    // box takes the focus.
+    text->setBuddy(inputtext);
 
     placeLabel(this, "Label3", QStringLiteral("错字数："), 360, 72, 49, 17);
     placeLabel(this, "label4", QStringLiteral("课程选择："), 24, 424, 65, 17);
 
-    texterror = placeSelfSizing(this, "texterror", QStringLiteral("0"), 432, 64, chineseFont(Face::Sans, 18));
+    texterror = placeStatistic(this, "texterror", 432, 64, QStringLiteral("错字数 %1"));
     texterror->setAccessibleDescription(QStringLiteral("本次练习的错字数"));
 
     placeLabel(this, "Label1", QStringLiteral("输入速度："), 360, 8, 65, 17);
 
-    inputsd = placeSelfSizing(this, "inputsd", QStringLiteral("0"), 400, 32, chineseFont(Face::Sans, 18));
+    inputsd = placeStatistic(this, "inputsd", 400, 32, QStringLiteral("输入速度 每分钟 %1 字"));
     inputsd->setAccessibleDescription(QStringLiteral("输入速度，每分钟字数"));
 
     // The units keep clear of a number that grows into them: the speed and the
@@ -142,6 +164,7 @@ Formmain::Formmain(QWidget* parent)
     // from the box, so a composition there is not committed by the click.
     List1->setFocusPolicy(Qt::TabFocus);
     List1->setAttribute(Qt::WA_InputMethodEnabled, false);
+    List1->setAccessibleName(QStringLiteral("课程选择"));
     // Each caption is exactly one visible line high, whatever face draws it:
     // no bottom row cut off, and no top of the next caption peeping in.
     const QSize captionLine(1, List1->contentsRect().height());
@@ -153,7 +176,7 @@ Formmain::Formmain(QWidget* parent)
 
     placeLabel(this, "Label5", QStringLiteral("总练习时间："), 360, 104, 81, 17);
 
-    totletime = placeSelfSizing(this, "totletime", QStringLiteral("0"), 400, 120, chineseFont(Face::Sans, 18));
+    totletime = placeStatistic(this, "totletime", 400, 120, QStringLiteral("总练习时间 %1 分钟"));
     totletime->setAccessibleDescription(QStringLiteral("总练习时间，单位分钟"));
 
     QLabel* minutesUnit = placeLabel(this, "Label8", QStringLiteral("分钟"), 432, 128, 33, 17);
@@ -169,6 +192,7 @@ Formmain::Formmain(QWidget* parent)
     Timer1->setInterval(1000);
 
     completionMessage = new CompletionMessage(this);
+    announcer = new Announcer(this);
 
     connect(inputtext, &QLineEdit::textChanged, this, &Formmain::inputtextChanged);
     connect(List1, &QListWidget::itemSelectionChanged, this, &Formmain::List1SelectionChanged);
@@ -181,8 +205,10 @@ Formmain::Formmain(QWidget* parent)
 
 void Formmain::inputtextChanged(const QString& content)
 {
-    apply(drill.inputChanged(std::u16string_view(reinterpret_cast<const char16_t*>(content.utf16()),
-                                                 static_cast<std::size_t>(content.size()))));
+    const DisplayState state = drill.inputChanged(std::u16string_view(
+        reinterpret_cast<const char16_t*>(content.utf16()), static_cast<std::size_t>(content.size())));
+    apply(state);
+    announce(state);
 }
 
 void Formmain::List1SelectionChanged()
@@ -194,8 +220,10 @@ void Formmain::List1SelectionChanged()
     // A composition open at the choice belongs to no lesson.
     inputGuard->dropComposition();
     const QList<QListWidgetItem*> selected = List1->selectedItems();
-    apply(drill.selectLesson(selected.isEmpty() ? -1 : List1->row(selected.first())));
-    inputtext->setFocus();
+    returnFocusToInput();
+    const DisplayState state = drill.selectLesson(selected.isEmpty() ? -1 : List1->row(selected.first()));
+    apply(state);
+    announce(state, selected.isEmpty() ? QString() : selected.first()->text());
 }
 
 void Formmain::Timer1Tick()
@@ -244,7 +272,7 @@ bool Formmain::eventFilter(QObject* watched, QEvent* event)
 bool Formmain::listTakes(QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick) {
-        inputtext->setFocus();
+        returnFocusToInput();
     } else if (event->type() == QEvent::InputMethod) {
         return true;
     } else if (event->type() == QEvent::KeyPress) {
@@ -263,20 +291,26 @@ bool Formmain::listTakes(QEvent* event)
             List1->setCurrentRow(List1->indexAt(QPoint(0, 0)).row());
             return true;
         }
-        // The list still takes the key after this.
-        inputtext->setFocus();
+        returnFocusToInput();
     }
     return false;
+}
+
+// Once the list has finished with the key or click at hand: a focus change
+// made in the middle of it leaves a screen reader on the list.
+void Formmain::returnFocusToInput()
+{
+    QMetaObject::invokeMethod(inputtext, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
 }
 
 void Formmain::apply(const DisplayState& state)
 {
     if (state.errors)
-        showSelfSizing(texterror, toQString(*state.errors));
+        showStatistic(texterror, toQString(*state.errors));
     if (state.speed)
-        showSelfSizing(inputsd, toQString(*state.speed));
+        showStatistic(inputsd, toQString(*state.speed));
     if (state.minutes)
-        showSelfSizing(totletime, toQString(*state.minutes));
+        showStatistic(totletime, toQString(*state.minutes));
     if (state.clearInput)
         emptyInput();
     if (state.line)
@@ -287,4 +321,25 @@ void Formmain::apply(const DisplayState& state)
         completionOwed = true;
         QMetaObject::invokeMethod(this, &Formmain::announceCompletion, Qt::QueuedConnection);
     }
+}
+
+// What a learner who cannot see the line needs to hear once it changes: a
+// heading such as the lesson's caption, the error count if a check changed it,
+// then the new line. Announced after the focus has settled, so that
+// announcing the focus does not cut it short. (At start and after the
+// completion message the focus comes back to the box, which is labelled by
+// the line: that says it.)
+void Formmain::announce(const DisplayState& state, const QString& heading)
+{
+    if (!state.line || state.line->empty())
+        return;
+    QStringList parts;
+    if (!heading.isEmpty())
+        parts << heading;
+    if (state.errors)
+        parts << texterror->accessibleName();
+    parts << text->text();
+    QMetaObject::invokeMethod(
+        announcer, [this, spoken = parts.join(QStringLiteral("。"))] { announcer->announce(spoken); },
+        Qt::QueuedConnection);
 }

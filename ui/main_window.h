@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class Announcer;
 class CompletionMessage;
 class InputBoxGuard;
 class QLabel;
@@ -30,6 +31,8 @@ private:
     void announceCompletion();
 
     void apply(const DisplayState& state);
+    void announce(const DisplayState& state, const QString& heading = {});
+    void returnFocusToInput();
     void emptyInput();
     bool listTakes(QEvent* event);
 
@@ -44,6 +47,7 @@ private:
     QLabel* totletime;
     QTimer* Timer1;
     CompletionMessage* completionMessage;
+    Announcer* announcer;
     // From the check that finished the drill until the learner's OK.
     bool completionOwed = false;
 };

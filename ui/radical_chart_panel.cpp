@@ -11,11 +11,12 @@ const QString keyboardPicture = QStringLiteral(":/keyboard_chart.svg");
 
 // Drawn from the vector picture at paint time, so it stays as sharp as the text
 // around it at any device pixel ratio.
-QSvgWidget* placeChart(QWidget* panel, const char* name, QSize size)
+QSvgWidget* placeChart(QWidget* panel, const char* name, QSize size, const QString& spokenName)
 {
     auto* chart = new QSvgWidget(panel);
     chart->hide();
     chart->setObjectName(QLatin1String(name));
+    chart->setAccessibleName(spokenName);
     chart->setGeometry(QRect(QPoint(0, 0), size));
     chart->installEventFilter(panel);
     return chart;
@@ -27,8 +28,9 @@ RadicalChartPanel::RadicalChartPanel(QWidget* window)
     : QWidget(window)
 {
     setGeometry(24, 152, 400, 258);
-    Image1 = placeChart(this, "Image1", {400, 258});
-    Image2 = placeChart(this, "Image2", {400, 254});
+    // Their content stays a picture; the name says which chart is up.
+    Image1 = placeChart(this, "Image1", {400, 258}, QStringLiteral("简单码左手键位图"));
+    Image2 = placeChart(this, "Image2", {400, 254}, QStringLiteral("五笔字根键盘图"));
     showChart(Image1);
 }
 

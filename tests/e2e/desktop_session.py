@@ -22,7 +22,8 @@ from x_server import start_x_server
 CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "config")
 
 # The set-ups the learner's desktop may be: display, input method, and the
-# Qt input method module that reaches it.
+# Qt input method module that reaches it (None: QT_IM_MODULE unset, and Qt
+# speaks the compositor's own text-input protocol).
 SETUPS = {
     "x11-ibus-table": ("x11", "ibus-table", "ibus"),
     "x11-fcitx5-wbx": ("x11", "fcitx5-wbx", "fcitx"),
@@ -30,7 +31,10 @@ SETUPS = {
     "x11-fcitx5-rime": ("x11", "fcitx5-rime", "fcitx"),
     "wayland-ibus-table": ("wayland", "ibus-table", "ibus"),
     "wayland-fcitx5-wbx": ("wayland", "fcitx5-wbx", "fcitx"),
+    "wayland-fcitx5-native": ("wayland", "fcitx5-wbx", None),
 }
+# Qt's Wayland client speaks text-input-v3 from Qt 6.7 on.
+NEEDS_QT = {"wayland-fcitx5-native": (6, 7)}
 
 IBUS_WUBI_TABLE = "table:wubi-jidian86"
 # sway refuses to run as root; it runs as this unprivileged user.
@@ -176,9 +180,12 @@ class DesktopSession:
         learner then moves the focus away and back, as `refocus` does."""
         if not self.input_method.startswith("fcitx5"):
             return
+        # Through fcitx5's own Wayland front end the context has no program name:
+        # the window is the only client of the compositor.
+        context = r"program:kestrova .*focus:1" if self.qt_im_module else r"frontend:wayland_v2 .*focus:1"
         for attempt in range(3):
             try:
-                wait_for(lambda: re.search(r"program:kestrova .*focus:1", self._fcitx5_contexts()),
+                wait_for(lambda: re.search(context, self._fcitx5_contexts()),
                          "the window's input context focused in fcitx5", 5)
                 break
             except TimedOut:
@@ -186,17 +193,51 @@ class DesktopSession:
                     raise TimedOut("timed out waiting for the window's input context focused in fcitx5: "
                                    + self._fcitx5_contexts())
                 refocus()
+        if not self.qt_im_module and "program:kestrova" in self._fcitx5_contexts():
+            raise TimedOut("the window reached fcitx5 through its D-Bus front end: " + self._fcitx5_contexts())
         # The program's side learns of its context a moment after fcitx5; a
         # learner's first key comes later than that anyway.
         time.sleep(1)
+
+    def input_contexts(self):
+        """The input method's own account of its contexts, where it gives one."""
+        return self._fcitx5_contexts() if self.input_method.startswith("fcitx5") else ""
 
     def _fcitx5_contexts(self):
         return self._run("dbus-send", "--session", "--dest=org.fcitx.Fcitx5", "--print-reply", "/controller",
                          "org.fcitx.Fcitx.Controller1.DebugInfo", check=False).stdout
 
+    def start_screen_reader(self):
+        """Orca with its default settings, speaking Simplified Chinese through
+        speech-dispatcher and espeak-ng into a null audio device; what it says
+        is read from its debug file (`spoken`). Start it before the program,
+        as a learner's desktop does."""
+        # espeak reads ideographs as such only in a Chinese locale: one made
+        # here, for this session alone.
+        locales = self._folder("locales")
+        self._run("localedef", "--inputfile=zh_CN", "--charmap=UTF-8", os.path.join(locales, "zh_CN.UTF-8"))
+        self.env.update(LOCPATH=locales, LANG="zh_CN.UTF-8")
+        speech = os.path.join(self.env["HOME"], ".config", "speech-dispatcher")
+        shutil.copytree("/etc/speech-dispatcher", speech)
+        with open(os.path.join(speech, "speechd.conf"), "a") as file:
+            file.write(config_text("speechd-audio.conf"))
+        self._write(".libao", config_text("libao"))
+        self._orca_log = os.path.join(self.root, "orca-debug.out")
+        self._start(["orca", "--debug-file", self._orca_log])
+        wait_for(lambda: self.spoken(), "Orca speaking")
+
+    def spoken(self):
+        """Everything Orca has said so far, in order."""
+        try:
+            with open(self._orca_log, errors="replace") as file:
+                return re.findall(r"SPEECH OUTPUT: '(.*?)'", file.read())
+        except FileNotFoundError:
+            return []
+
     def launch(self, argv, extra_env):
         self.env.update(extra_env)
-        self.env["QT_IM_MODULE"] = self.qt_im_module
+        if self.qt_im_module:
+            self.env["QT_IM_MODULE"] = self.qt_im_module
         return self._start(argv)
 
     def stop(self):

@@ -3,10 +3,11 @@ reads it, and typed into through the session's input method as a learner
 types: Wubi 86 codes, then a space where the input method waits for one."""
 
 import os
+import re
 import sys
 import time
 
-from desktop_session import TimedOut, session_for, wait_for
+from desktop_session import NEEDS_QT, TimedOut, session_for, wait_for
 
 # Wubi 86 codes as the learner types them. A space commits the first candidate,
 # unless the input method has already committed a four-key code with a single
@@ -27,6 +28,12 @@ TIMEOUT = 20
 
 class Failure(Exception):
     pass
+
+
+def number_in(name):
+    """A statistic's number, from a name that says what it counts ("错字数 3")."""
+    found = re.search(r"[0-9]+", name)
+    return found.group() if found else name
 
 
 class Window:
@@ -60,8 +67,8 @@ class Window:
         return {
             "line": line.name,
             "input": box.queryText().getText(0, -1),
-            "errors": self.by_description["本次练习的错字数"].name,
-            "speed": self.by_description["输入速度，每分钟字数"].name,
+            "errors": number_in(self.by_description["本次练习的错字数"].name),
+            "speed": number_in(self.by_description["输入速度，每分钟字数"].name),
         }
 
     def expect(self, **wanted):
@@ -152,8 +159,18 @@ def open_window(setup, kestrova):
         raise
 
 
+SKIPPED = 77
+
+
 def main(run):
-    """Runs `run(setup, kestrova)` from the command line, as CTest calls it."""
+    """Runs `run(setup, kestrova)` from the command line, as CTest calls it.
+    A set-up that the Qt Kestrova was built with cannot have is skipped."""
+    needed = NEEDS_QT.get(sys.argv[1])
+    built_with = tuple(int(part) for part in os.environ["KESTROVA_QT_VERSION"].split(".")[:2])
+    if needed and built_with < needed:
+        print(f"SKIP: {sys.argv[1]} needs Qt {needed[0]}.{needed[1]}; Kestrova is built with Qt "
+              + os.environ["KESTROVA_QT_VERSION"])
+        sys.exit(SKIPPED)
     try:
         run(sys.argv[1], sys.argv[2])
     except (Failure, TimedOut) as failure:

@@ -1,5 +1,6 @@
 #include "formmain_fixture.h"
 
+#include "announcer.h"
 #include "lesson_catalogue.h"
 
 #include <QAccessible>
@@ -68,7 +69,7 @@ private slots:
     void layoutIsFixedAtItsDesignPositions();
     void everyLessonCharacterHasAGlyphInTheLineFont();
     void inputBoxShowsWholeCharactersInItsMiddle();
-    void numbersAndInputBoxDescribeThemselves();
+    void aScreenReaderHearsWhatTheLearnerSees();
 };
 
 void MainWindowTest::opensWithTheDefaultLineAndZeroes()
@@ -291,7 +292,7 @@ void MainWindowTest::arrowKeysInTheListStartEachLessonAtOnce()
         QCOMPARE(QApplication::focusWidget(), f.list());
         QTest::keyClick(f.list(), step.key);
         QCOMPARE(f.shown("text"), step.line);
-        QCOMPARE(QApplication::focusWidget(), f.input());
+        QTRY_COMPARE(QApplication::focusWidget(), f.input());
         QCOMPARE(f.input()->text(), step.startsALesson ? QString() : typing);
         f.input()->setText(QString());
     }
@@ -435,7 +436,7 @@ void MainWindowTest::everyClickInTheListReturnsTheFocus()
     for (const auto& click : clicks) {
         lessons->setFocus(Qt::TabFocusReason);
         click.make();
-        QVERIFY2(QApplication::focusWidget() == f.input(), click.click);
+        QTRY_VERIFY2(QApplication::focusWidget() == f.input(), click.click);
         QCOMPARE(f.shown("text"), u"大三七开末左夺寺于基"_s);
         QCOMPARE(f.input()->text(), u"大三"_s);
     }
@@ -629,17 +630,62 @@ void MainWindowTest::inputBoxShowsWholeCharactersInItsMiddle()
     QVERIFY2(qAbs(spaceAbove - spaceBelow) <= 2, qPrintable(u"%1 above, %2 below"_s.arg(spaceAbove).arg(spaceBelow)));
 }
 
-void MainWindowTest::numbersAndInputBoxDescribeThemselves()
+void MainWindowTest::aScreenReaderHearsWhatTheLearnerSees()
 {
     FormmainFixture f;
-    for (const char* name : {"text", "texterror", "inputsd", "totletime", "Label3"}) {
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(f.control(name));
-        QCOMPARE(accessible->text(QAccessible::Name), f.shown(name));
-    }
-    for (const char* name : {"text", "texterror", "inputsd", "totletime", "inputtext"}) {
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(f.control<QWidget>(name));
-        QVERIFY2(!accessible->text(QAccessible::Description).isEmpty(), name);
-    }
+    QStringList announced;
+    QObject::connect(f.window->findChild<Announcer*>(), &Announcer::announced,
+                     [&announced](const QString& text) { announced << text; });
+    auto name = [](QObject* control) {
+        return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
+    };
+
+    // The line is the box's label; the statistics and the list say what they are.
+    const auto labels = QAccessible::queryAccessibleInterface(f.input())->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first().first->text(QAccessible::Name), defaultLine);
+    QCOMPARE(name(f.list()), u"课程选择"_s);
+    QCOMPARE(name(f.control("texterror")), u"错字数 0"_s);
+    QCOMPARE(name(f.control("inputsd")), u"输入速度 每分钟 0 字"_s);
+    QCOMPARE(name(f.control("totletime")), u"总练习时间 0 分钟"_s);
+    QCOMPARE(name(f.control<QWidget>("Image1")), u"简单码左手键位图"_s);
+    QCOMPARE(name(f.control<QWidget>("Image2")), u"五笔字根键盘图"_s);
+    QVERIFY(f.control<QWidget>("Image1")->isVisible());
+
+    // Nothing while a chunk is typed, nor with the seconds; each judged chunk
+    // gives the error count when it changed, then the new line.
+    f.commit(u"一丁"_s);
+    f.tick(61);
+    QCoreApplication::processEvents();
+    QVERIFY(announced.isEmpty());
+    f.commit(u"×工丐功×正焉下"_s);
+    f.typeLine();
+    QTRY_COMPARE(announced, (QStringList{u"错字数 2。邪互巧上忐卡叔督止些"_s, u"此龄此的年和作匕重使"_s}));
+    QCOMPARE(name(f.control("texterror")), u"错字数 2"_s);
+    QCOMPARE(name(f.control("totletime")), u"总练习时间 1 分钟"_s);
+
+    // A lesson chosen: its caption, then its first line.
+    announced.clear();
+    f.clickLesson(6);
+    QTRY_COMPARE(announced, (QStringList{u"五笔四区。方立水炎之说就变这六"_s}));
+
+    // The completion message speaks for itself; after OK the box takes the
+    // focus back, and its label, the new line, is said with it.
+    typeLessonUpToItsLastCharacter(f);
+    QCoreApplication::processEvents();
+    announced.clear();
+    f.dismissCompletionWithOk();
+    f.commit(u"经"_s);
+    QTRY_COMPARE(f.shown("text"), defaultLine);
+    QTRY_COMPARE(QApplication::focusWidget(), f.input());
+    QCOMPARE(QAccessible::queryAccessibleInterface(f.input())
+                 ->relations(QAccessible::Label)
+                 .first()
+                 .first->text(QAccessible::Name),
+             defaultLine);
+    QCoreApplication::processEvents();
+    QVERIFY(announced.isEmpty());
+    QCOMPARE(f.completion.count, 1);
 }
 
 QTEST_MAIN(MainWindowTest)

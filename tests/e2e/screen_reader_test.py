@@ -1,0 +1,104 @@
+#!/usr/bin/python3
+"""A learner who cannot see the screen does the drill with Orca: what Orca
+says at each step, read from its debug file, with Wubi typed through the
+session's input method. Orca runs with its default settings.
+
+Run with Debian's own python3 (pyatspi lives there):
+    screen_reader_test.py SETUP KESTROVA
+"""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop_session import session_for, wait_for  # noqa: E402
+from kestrova_window import DEFAULT_LINE, TIMEOUT, Failure, TimedOut, Window, main, type_characters  # noqa: E402
+
+
+class Listener:
+    """What Orca says from one step of the drill to the next."""
+
+    def __init__(self, session):
+        self.session = session
+        self.heard = 0
+
+    def expect(self, event, *texts, never=()):
+        """Waits until Orca has said each of `texts`, in order, since the last
+        step, and nothing that contains any of `never`."""
+        def said():
+            new = self.session.spoken()[self.heard:]
+            joined, at = " | ".join(new), 0
+            for text in texts:
+                at = joined.find(text, at)
+                if at < 0:
+                    return None
+            return new
+        try:
+            new = wait_for(said, f"Orca saying {texts}", TIMEOUT)
+        except TimedOut:
+            raise Failure(f"{event}: Orca did not say {texts}; it said {self.session.spoken()[self.heard:]}")
+        # A moment for the rest of what the step makes it say.
+        time.sleep(1)
+        new = self.session.spoken()[self.heard:]
+        self.heard += len(new)
+        print(f"{event}: {' | '.join(new)}")
+        unwanted = [text for text in never if any(text in utterance for utterance in new)]
+        if unwanted:
+            raise Failure(f"{event}: Orca also said {unwanted}")
+
+
+def choose_lesson_with_keys(session, *steps):
+    for step in steps:
+        session.keys("Tab", step)
+
+
+def run(setup, kestrova):
+    session = session_for(setup).start()
+    try:
+        session.start_screen_reader()
+        session.launch([kestrova], {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+        os.environ.update(session.env)
+        window = Window(session)
+        window.expect(line=DEFAULT_LINE)
+        session.give_keyboard_to(window)
+        listener = Listener(session)
+        listener.expect("the window appears", "Kestrova", DEFAULT_LINE)
+
+        type_characters(session, window, list(DEFAULT_LINE))
+        window.expect(line="邪互巧上忐卡叔督止些", errors="0")
+        listener.expect("a clean chunk", "邪互巧上忐卡叔督止些", never=("错字数",))
+
+        choose_lesson_with_keys(session, "End")
+        window.expect(line="清晨的小城很安静，街")
+        listener.expect("文章练习 chosen with End in the list", "文章练习", "清晨的小城很安静，街")
+        choose_lesson_with_keys(session, "Up")
+        window.expect(line="忆子妇双比敢恨怪尼也")
+        listener.expect("五笔五区 chosen with Up in the list", "五笔五区", "忆子妇双比敢恨怪尼也")
+        if not window.box_has_focus():
+            raise Failure("the input box does not have the focus after a lesson choice")
+
+        # 女 for 妇, the third.
+        type_characters(session, window, ["忆", "子", "女", "双", "比", "敢", "恨", "怪", "尼", "也"])
+        window.expect(line="限取陛刀好妈姆马邓艰", errors="1")
+        listener.expect("a chunk with a miss", "错字数 1", "限取陛刀好妈姆马邓艰")
+
+        type_characters(session, window, list("限取陛刀好妈姆马邓艰"))
+        listener.expect("the next chunk", "纪弛绿经妇", never=("错字数",))
+        type_characters(session, window, list("纪弛绿经妇"))
+        wait_for(window.completion_message_up, "the completion message", TIMEOUT)
+        listener.expect("the drill is finished", "练习完成！")
+        time.sleep(0.6)  # the message ignores keys that were typed before it could be seen
+        session.keys("Return")
+        window.expect(line=DEFAULT_LINE)
+        listener.expect("after OK", DEFAULT_LINE)
+
+        minutes = [text for text in session.spoken() if "总练习时间" in text]
+        if minutes:
+            raise Failure(f"the minutes were announced: {minutes}")
+    finally:
+        session.stop()
+
+
+if __name__ == "__main__":
+    main(run)

@@ -1,0 +1,62 @@
+#include "announcer.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QWidget>
+
+namespace {
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+const QString notificationName = QStringLiteral("announcement");
+
+// An empty widget, read by screen readers as a notification named with its text.
+class NotificationAccessible : public QAccessibleWidget {
+public:
+    explicit NotificationAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::Notification)
+    {
+    }
+};
+
+QAccessibleInterface* notificationAccessible(const QString&, QObject* object)
+{
+    if (object && object->isWidgetType() && object->objectName() == notificationName)
+        return new NotificationAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+#endif
+
+} // namespace
+
+Announcer::Announcer(QWidget* window)
+    : QObject(window)
+    , window(window)
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    QAccessible::installFactory(notificationAccessible);
+    notification = new QWidget(window);
+    notification->setObjectName(notificationName);
+    notification->setGeometry(0, 0, 1, 1);
+    notification->hide();
+#endif
+}
+
+Announcer::~Announcer()
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    QAccessible::removeFactory(notificationAccessible);
+#endif
+}
+
+void Announcer::announce(const QString& text)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent event(window, text);
+    QAccessible::updateAccessibility(&event);
+#else
+    notification->hide();
+    notification->setAccessibleName(text);
+    notification->show();
+#endif
+    emit announced(text);
+}
