@@ -418,6 +418,7 @@ void MainWindowTest::everyClickInTheListReturnsTheFocus()
     QListWidget* lessons = f.list();
     QScrollBar* scrollBar = lessons->verticalScrollBar();
     const int scrolledTo = scrollBar->value();
+    const QPoint scrollArrow(scrollBar->width() / 2, scrollBar->height() - 3);
     const struct {
         const char* click;
         std::function<void()> make;
@@ -428,10 +429,7 @@ void MainWindowTest::everyClickInTheListReturnsTheFocus()
              QTest::mouseDClick(lessons->viewport(), Qt::LeftButton, {},
                                 lessons->visualItemRect(lessons->item(3)).center());
          }},
-        {"on the scroll arrow",
-         [&] {
-             QTest::mouseClick(scrollBar, Qt::LeftButton, {}, {scrollBar->width() / 2, scrollBar->height() - 3});
-         }},
+        {"on the scroll arrow", [&] { QTest::mouseClick(scrollBar, Qt::LeftButton, {}, scrollArrow); }},
     };
     for (const auto& click : clicks) {
         lessons->setFocus(Qt::TabFocusReason);
