@@ -44,3 +44,6 @@ mount --rbind /dev "$root/dev"
 chroot "$root" /usr/bin/env --ignore-environment PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
   HOME=/root LANG=C.UTF-8 CI="${CI:-}" bash -c 'cd /work/kestrova && bash scripts/test.sh'
 echo "debian13: the test command passed in $((SECONDS - started)) s, the root included"
+echo "debian13: $(chroot "$root" dpkg-query -W | wc -l) packages in the root at the end," \
+  "$(du -sm "$root/var/cache/apt/archives" | cut -f1) MB of them downloaded by the test command," \
+  "$(du -sm --one-file-system "$root" | cut -f1) MB on disk"

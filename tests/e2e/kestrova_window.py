@@ -5,7 +5,6 @@ types: Wubi 86 codes, then a space where the input method waits for one."""
 import os
 import re
 import sys
-import time
 
 from desktop_session import NEEDS_QT, TimedOut, session_for, wait_for
 
@@ -131,14 +130,13 @@ def type_characters(session, window, characters, already_in_box=""):
 
 def committed(window, box, line, chunk_done):
     """Whether the code just typed has landed without a space, within a moment."""
-    deadline = time.monotonic() + 0.6
-    while time.monotonic() < deadline:
+    def landed():
         shown = window.shown()
-        if shown["input"] == box or (chunk_done and shown["line"] != line):
-            return True
-        time.sleep(0.05)
-    return False
-
+        return shown["input"] == box or (chunk_done and shown["line"] != line)
+    try:
+        return wait_for(landed, "the code committing itself", 0.6)
+    except TimedOut:
+        return False
 
 
 
