@@ -31,6 +31,8 @@ void CompletionMessage::ask()
     QMessageBox message(QMessageBox::NoIcon, window->windowTitle(), QStringLiteral("练习完成！"), QMessageBox::Ok,
                         window);
     message.setFont(window->font());
+    // Screen readers that read an alert by its description find the text there.
+    message.setAccessibleDescription(message.text());
     for (QWidget* keyTarget : {static_cast<QWidget*>(&message), static_cast<QWidget*>(message.button(QMessageBox::Ok))})
         keyTarget->installEventFilter(this);
     deafUntil = QDeadlineTimer(settlingTime);

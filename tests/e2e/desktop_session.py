@@ -64,9 +64,8 @@ def config_text(name, **fields):
 
 
 def session_for(setup):
-    display, input_method, qt_im_module = SETUPS[setup]
-    kind = {"x11": X11Session, "wayland": WaylandSession}[display]
-    return kind(input_method, qt_im_module)
+    kind = {"x11": X11Session, "wayland": WaylandSession}[SETUPS[setup][0]]
+    return kind(setup)
 
 
 class DesktopSession:
@@ -74,8 +73,9 @@ class DesktopSession:
     method, the programs launched into it, and their stopping."""
 
 
-    def __init__(self, input_method, qt_im_module):
-        self.input_method, self.qt_im_module = input_method, qt_im_module
+    def __init__(self, setup):
+        self.setup = setup
+        _, self.input_method, self.qt_im_module = SETUPS[setup]
         self._processes = []
 
     def start(self):
