@@ -102,7 +102,11 @@ const char* const spokenAs = "spokenAs";
 void showStatistic(QLabel* label, const QString& number)
 {
     showSelfSizing(label, number);
-    label->setAccessibleName(label->property(spokenAs).toString().arg(number));
+    // The minutes are applied every second: a name set again tells assistive
+    // technology of a change each time.
+    const QString spoken = label->property(spokenAs).toString().arg(number);
+    if (label->accessibleName() != spoken)
+        label->setAccessibleName(spoken);
 }
 
 QLabel* placeStatistic(QWidget* window, const char* name, int x, int y, const QString& spokenPattern)
