@@ -21,6 +21,8 @@ fi
 bash scripts/install-deps.sh debian-root
 mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
 root=$(mktemp -d /var/tmp/kestrova-debian13.XXXXXX)
+# It becomes the root's "/": the tests' unprivileged compositor must get through it.
+chmod 755 "$root"
 cleanup() {
   umount --recursive "$root/dev" "$root/sys" "$root/proc" 2>/dev/null || true
   rm -rf --one-file-system "$root"
