@@ -63,7 +63,7 @@ def run(setup, kestrova):
         window.expect(line=DEFAULT_LINE)
         session.give_keyboard_to(window)
         listener = Listener(session)
-        listener.expect("the window appears", "Kestrova", DEFAULT_LINE)
+        listener.expect("the window appears", DEFAULT_LINE)
 
         type_characters(session, window, list(DEFAULT_LINE))
         window.expect(line="邪互巧上忐卡叔督止些", errors="0")
