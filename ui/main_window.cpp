@@ -174,6 +174,9 @@ Formmain::Formmain(QWidget* parent)
     const QSize captionLine(1, List1->contentsRect().height());
     for (const Lesson& lesson : LessonCatalogue::lessons())
         (new QListWidgetItem(toQString(std::u16string(lesson.caption)), List1))->setSizeHint(captionLine);
+    // The caption on show is the current item, though nothing is selected: a
+    // screen reader coming to the list by Tab finds an item to read.
+    List1->setCurrentRow(0, QItemSelectionModel::NoUpdate);
     for (QWidget* clickable : {List1->viewport(), static_cast<QWidget*>(List1->verticalScrollBar())})
         clickable->installEventFilter(this);
     List1->installEventFilter(this);

@@ -226,6 +226,12 @@ class DesktopSession:
         self._start(["orca", "--debug-file", self._orca_log])
         wait_for(lambda: self.spoken(), "Orca speaking")
 
+    def orca_log_size(self):
+        try:
+            return os.path.getsize(self._orca_log)
+        except FileNotFoundError:
+            return 0
+
     def spoken(self):
         """Everything Orca has said so far, in order."""
         try:

@@ -13,7 +13,17 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_session import session_for, wait_for  # noqa: E402
-from kestrova_window import DEFAULT_LINE, TIMEOUT, Failure, TimedOut, Window, main, type_characters  # noqa: E402
+from kestrova_window import DEFAULT_LINE, SKIPPED, TIMEOUT, Failure, TimedOut, Window, main, type_characters  # noqa: E402
+
+
+# Orca 43 on Debian 12 now and then freezes for good while it presents
+# something (its debug file stops growing; the window goes on working). That
+# is reported as a skip, with what was heard until then, not as a pass.
+ORCA_FROZEN_AFTER = 30
+
+
+class OrcaFroze(Exception):
+    pass
 
 
 class Listener:
@@ -22,11 +32,20 @@ class Listener:
     def __init__(self, session):
         self.session = session
         self.heard = 0
+        self.orca_wrote, self.orca_wrote_at = 0, time.monotonic()
+
+    def check_orca_lives(self):
+        written = self.session.orca_log_size()
+        if written != self.orca_wrote:
+            self.orca_wrote, self.orca_wrote_at = written, time.monotonic()
+        elif time.monotonic() - self.orca_wrote_at > ORCA_FROZEN_AFTER:
+            raise OrcaFroze(f"Orca froze: its debug file has not grown for {ORCA_FROZEN_AFTER} s")
 
     def expect(self, event, *texts, never=()):
         """Waits until Orca has said each of `texts`, in order, since the last
         step, and nothing that contains any of `never`."""
         def said():
+            self.check_orca_lives()
             new = self.session.spoken()[self.heard:]
             joined, at = " | ".join(new), 0
             for text in texts:
@@ -35,7 +54,7 @@ class Listener:
                     return None
             return new
         try:
-            new = wait_for(said, f"Orca saying {texts}", TIMEOUT)
+            new = wait_for(said, f"Orca saying {texts}", TIMEOUT + ORCA_FROZEN_AFTER)
         except TimedOut:
             raise Failure(f"{event}: Orca did not say {texts}; it said {self.session.spoken()[self.heard:]}")
         # A moment for the rest of what the step makes it say.
@@ -46,11 +65,6 @@ class Listener:
         unwanted = [text for text in never if any(text in utterance for utterance in new)]
         if unwanted:
             raise Failure(f"{event}: Orca also said {unwanted}")
-
-
-def choose_lesson_with_keys(session, *steps):
-    for step in steps:
-        session.keys("Tab", step)
 
 
 def run(setup, kestrova):
@@ -69,10 +83,15 @@ def run(setup, kestrova):
         window.expect(line="邪互巧上忐卡叔督止些", errors="0")
         listener.expect("a clean chunk", "邪互巧上忐卡叔督止些", never=("错字数",))
 
-        choose_lesson_with_keys(session, "End")
+        # A learner who cannot see the list listens for it before choosing.
+        session.keys("Tab")
+        listener.expect("Tab to the lesson list", "课程选择")
+        session.keys("End")
         window.expect(line="清晨的小城很安静，街")
         listener.expect("文章练习 chosen with End in the list", "文章练习", "清晨的小城很安静，街")
-        choose_lesson_with_keys(session, "Up")
+        session.keys("Tab")
+        listener.expect("Tab to the lesson list again", "课程选择")
+        session.keys("Up")
         window.expect(line="忆子妇双比敢恨怪尼也")
         listener.expect("五笔五区 chosen with Up in the list", "五笔五区", "忆子妇双比敢恨怪尼也")
         if not window.box_has_focus():
@@ -100,5 +119,13 @@ def run(setup, kestrova):
         session.stop()
 
 
+def run_unless_orca_froze(setup, kestrova):
+    try:
+        run(setup, kestrova)
+    except OrcaFroze as froze:
+        print("SKIP:", froze)
+        sys.exit(SKIPPED)
+
+
 if __name__ == "__main__":
-    main(run)
+    main(run_unless_orca_froze)
