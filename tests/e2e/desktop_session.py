@@ -15,7 +15,9 @@ import shutil
 import signal
 import subprocess
 import tempfile
+import threading
 import time
+import tty
 
 from x_server import start_x_server
 
@@ -77,6 +79,7 @@ class DesktopSession:
         self.setup = setup
         _, self.input_method, self.qt_im_module = SETUPS[setup]
         self._processes = []
+        self._terminals = []
 
     def start(self):
         self.root = tempfile.mkdtemp(prefix="kestrova-desktop-")
@@ -223,14 +226,34 @@ class DesktopSession:
             file.write(config_text("speechd-audio.conf"))
         self._write(".libao", config_text("libao"))
         self._orca_log = os.path.join(self.root, "orca-debug.out")
-        self._start(["orca", "--debug-file", self._orca_log])
+        self._start(["orca", "--debug-file", self._line_buffered_file(self._orca_log)])
         wait_for(lambda: self.spoken(), "Orca speaking")
 
-    def orca_log_size(self):
-        try:
-            return os.path.getsize(self._orca_log)
-        except FileNotFoundError:
-            return 0
+    def _line_buffered_file(self, path):
+        """A terminal whose lines are copied into `path` as they come. Orca
+        leaves its debug file's buffer unflushed: while Orca is idle the last
+        things it said would stay there, unread. Python writes each line to a
+        terminal at once."""
+        leader, follower = os.openpty()
+        tty.setraw(follower)  # no carriage return added to each line
+
+        def copy():
+            with open(path, "ab") as file:
+                while True:
+                    try:
+                        data = os.read(leader, 65536)
+                    except OSError:
+                        return
+                    if not data:
+                        return
+                    file.write(data)
+                    file.flush()
+        copying = threading.Thread(target=copy)
+        copying.start()
+        # The follower stays open until the session stops: the copy ends once
+        # no follower is open.
+        self._terminals.append((leader, follower, copying))
+        return os.ttyname(follower)
 
     def spoken(self):
         """Everything Orca has said so far, in order."""
@@ -260,6 +283,10 @@ class DesktopSession:
             except subprocess.TimeoutExpired:
                 os.killpg(process.pid, signal.SIGKILL)
                 process.wait()
+        for leader, follower, copying in self._terminals:
+            os.close(follower)
+            copying.join()
+            os.close(leader)
         # KEEP_SESSION=1 keeps the session's folder, with every program's log, for a look after a failure.
         if os.environ.get("KEEP_SESSION"):
             print("session kept in", self.root)

@@ -13,17 +13,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_session import session_for, wait_for  # noqa: E402
-from kestrova_window import DEFAULT_LINE, SKIPPED, TIMEOUT, Failure, TimedOut, Window, main, type_characters  # noqa: E402
-
-
-# Orca 43 on Debian 12 now and then freezes for good while it presents
-# something (its debug file stops growing; the window goes on working). That
-# is reported as a skip, with what was heard until then, not as a pass.
-ORCA_FROZEN_AFTER = 30
-
-
-class OrcaFroze(Exception):
-    pass
+from kestrova_window import DEFAULT_LINE, TIMEOUT, Failure, TimedOut, Window, main, type_characters  # noqa: E402
 
 
 class Listener:
@@ -32,20 +22,11 @@ class Listener:
     def __init__(self, session):
         self.session = session
         self.heard = 0
-        self.orca_wrote, self.orca_wrote_at = 0, time.monotonic()
-
-    def check_orca_lives(self):
-        written = self.session.orca_log_size()
-        if written != self.orca_wrote:
-            self.orca_wrote, self.orca_wrote_at = written, time.monotonic()
-        elif time.monotonic() - self.orca_wrote_at > ORCA_FROZEN_AFTER:
-            raise OrcaFroze(f"Orca froze: its debug file has not grown for {ORCA_FROZEN_AFTER} s")
 
     def expect(self, event, *texts, never=()):
         """Waits until Orca has said each of `texts`, in order, since the last
         step, and nothing that contains any of `never`."""
         def said():
-            self.check_orca_lives()
             new = self.session.spoken()[self.heard:]
             joined, at = " | ".join(new), 0
             for text in texts:
@@ -54,7 +35,7 @@ class Listener:
                     return None
             return new
         try:
-            new = wait_for(said, f"Orca saying {texts}", TIMEOUT + ORCA_FROZEN_AFTER)
+            new = wait_for(said, f"Orca saying {texts}", TIMEOUT)
         except TimedOut:
             raise Failure(f"{event}: Orca did not say {texts}; it said {self.session.spoken()[self.heard:]}")
         # A moment for the rest of what the step makes it say.
@@ -119,13 +100,5 @@ def run(setup, kestrova):
         session.stop()
 
 
-def run_unless_orca_froze(setup, kestrova):
-    try:
-        run(setup, kestrova)
-    except OrcaFroze as froze:
-        print("SKIP:", froze)
-        sys.exit(SKIPPED)
-
-
 if __name__ == "__main__":
-    main(run_unless_orca_froze)
+    main(run)
