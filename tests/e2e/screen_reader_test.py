@@ -23,9 +23,10 @@ class Listener:
         self.session = session
         self.heard = 0
 
-    def expect(self, event, *texts, never=()):
+    def expect(self, event, *texts, never=(), once=()):
         """Waits until Orca has said each of `texts`, in order, since the last
-        step, and nothing that contains any of `never`."""
+        step, nothing that contains any of `never`, and each of `once` no more
+        than once."""
         def said():
             new = self.session.spoken()[self.heard:]
             joined, at = " | ".join(new), 0
@@ -46,6 +47,9 @@ class Listener:
         unwanted = [text for text in never if any(text in utterance for utterance in new)]
         if unwanted:
             raise Failure(f"{event}: Orca also said {unwanted}")
+        repeated = [text for text in once if sum(utterance.count(text) for utterance in new) > 1]
+        if repeated:
+            raise Failure(f"{event}: Orca said {repeated} more than once")
 
 
 def run(setup, kestrova):
@@ -87,7 +91,7 @@ def run(setup, kestrova):
         listener.expect("the next chunk", "纪弛绿经妇", never=("错字数",))
         type_characters(session, window, list("纪弛绿经妇"))
         wait_for(window.completion_message_up, "the completion message", TIMEOUT)
-        listener.expect("the drill is finished", "练习完成！")
+        listener.expect("the drill is finished", "练习完成！", once=("练习完成！",))
         time.sleep(0.6)  # the message ignores keys that were typed before it could be seen
         session.keys("Return")
         window.expect(line=DEFAULT_LINE)
