@@ -6,6 +6,7 @@
 #include "lesson_catalogue.h"
 #include "radical_chart_panel.h"
 
+#include <QAccessible>
 #include <QFont>
 #include <QIcon>
 #include <QKeyEvent>
@@ -280,6 +281,9 @@ bool Formmain::listTakes(QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick) {
         returnFocusToInput();
+    } else if (event->type() == QEvent::FocusIn) {
+        // Once the view has told of its own focus.
+        QMetaObject::invokeMethod(this, &Formmain::reportCurrentLesson, Qt::QueuedConnection);
     } else if (event->type() == QEvent::InputMethod) {
         return true;
     } else if (event->type() == QEvent::KeyPress) {
@@ -301,6 +305,23 @@ bool Formmain::listTakes(QEvent* event)
         returnFocusToInput();
     }
     return false;
+}
+
+// An item view tells screen readers of its current item when that changes,
+// not when the view takes the focus: they would name the list and not the
+// caption on show.
+void Formmain::reportCurrentLesson()
+{
+    if (!QAccessible::isActive() || !List1->hasFocus() || List1->currentRow() < 0)
+        return;
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(List1);
+    QAccessibleTableInterface* rows = list ? list->tableInterface() : nullptr;
+    QAccessibleInterface* caption = rows ? rows->cellAt(List1->currentRow(), 0) : nullptr;
+    if (!caption)
+        return;
+    QAccessibleEvent focus(List1, QAccessible::Focus);
+    focus.setChild(list->indexOfChild(caption));
+    QAccessible::updateAccessibility(&focus);
 }
 
 // Once the list has finished with the key or click at hand: a focus change

@@ -33,6 +33,7 @@ private:
     void apply(const DisplayState& state);
     void announce(const DisplayState& state, const QString& heading = {});
     void returnFocusToInput();
+    void reportCurrentLesson();
     void emptyInput();
     bool listTakes(QEvent* event);
 

@@ -68,14 +68,15 @@ def run(setup, kestrova):
         window.expect(line="邪互巧上忐卡叔督止些", errors="0")
         listener.expect("a clean chunk", "邪互巧上忐卡叔督止些", never=("错字数",))
 
-        # A learner who cannot see the list listens for it before choosing.
+        # A learner who cannot see the list listens for it, and the caption on show,
+        # before choosing.
         session.keys("Tab")
-        listener.expect("Tab to the lesson list", "课程选择")
+        listener.expect("Tab to the lesson list", "课程选择", "简单一区", once=("简单一区",))
         session.keys("End")
         window.expect(line="清晨的小城很安静，街")
         listener.expect("文章练习 chosen with End in the list", "文章练习", "清晨的小城很安静，街")
         session.keys("Tab")
-        listener.expect("Tab to the lesson list again", "课程选择")
+        listener.expect("Tab to the lesson list again", "课程选择", "文章练习", once=("文章练习",))
         session.keys("Up")
         window.expect(line="忆子妇双比敢恨怪尼也")
         listener.expect("五笔五区 chosen with Up in the list", "五笔五区", "忆子妇双比敢恨怪尼也")
