@@ -6,8 +6,19 @@
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
 
 namespace {
+
+using namespace std::chrono_literals;
+
+// Long enough for a key that the input method passes on right as it gives a
+// code up to reach the box; short enough that nobody sees the wait.
+constexpr auto cutGrace = 150ms;
 
 // Tables commit a tab or a newline along with the character when those keys
 // end a code; the drill would judge them as typed characters.
@@ -15,6 +26,14 @@ QString withoutControlCharacters(QString text)
 {
     text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
     return text;
+}
+
+// What an input method shows while a code is typed, where it shows the keys
+// themselves: no character yet.
+bool isCodeLetters(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); });
 }
 
 bool isMouseButtonEvent(QEvent::Type type)
@@ -35,38 +54,90 @@ InputBoxGuard::InputBoxGuard(QLineEdit* box)
     : QObject(box)
     , box(box)
 {
+    codeEnding.setSingleShot(true);
+    codeEnding.setInterval(cutGrace);
+    connect(&codeEnding, &QTimer::timeout, this, &InputBoxGuard::landHeldCode);
     box->installEventFilter(this);
 }
 
 void InputBoxGuard::dropComposition()
 {
+    dropHeldCode();
     if (composing.isEmpty())
         return;
+    cutComposition();
+    QGuiApplication::inputMethod()->reset();
+}
+
+// The composition on show can no longer become what the learner meant. The
+// box shows it until it is told otherwise.
+void InputBoxGuard::cutComposition()
+{
     dropped = composing;
     composing.clear();
-    QGuiApplication::inputMethod()->reset();
-    // The box still shows the composition until it is told otherwise.
+    keyPassedOnWhileComposing = false;
     QInputMethodEvent nothingComposing;
     QCoreApplication::sendEvent(box, &nothingComposing);
+}
+
+void InputBoxGuard::landHeldCode()
+{
+    codeEnding.stop();
+    if (heldCode.isEmpty())
+        return;
+    QInputMethodEvent committed;
+    committed.setCommitString(std::exchange(heldCode, QString()));
+    // Past the guard: it has let these letters through already.
+    const QScopedValueRollback landing(landingHeldCode, true);
+    QCoreApplication::sendEvent(box, &committed);
+}
+
+void InputBoxGuard::dropHeldCode()
+{
+    codeEnding.stop();
+    heldCode.clear();
 }
 
 bool InputBoxGuard::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != box)
         return false;
-    if (event->type() == QEvent::InputMethod)
-        return !passInputMethodEvent(*static_cast<QInputMethodEvent*>(event));
-    if (event->type() == QEvent::KeyPress)
+    switch (event->type()) {
+    case QEvent::InputMethod:
+        return !landingHeldCode && !passInputMethodEvent(*static_cast<QInputMethodEvent*>(event));
+    case QEvent::KeyPress:
+        // A key that reaches the box while a code composes, or right as the
+        // input method gives the code up, is one the input method did not
+        // want: moving the cursor, selecting or leaving the box would make
+        // the box commit the composition itself, or move where it lands.
+        if (codeEnding.isActive()) {
+            dropHeldCode();
+            return true;
+        }
+        if (!composing.isEmpty()) {
+            keyPassedOnWhileComposing = true;
+            return true;
+        }
         dropped.clear();
-    if (event->type() == QEvent::FocusIn && selectsAll(static_cast<QFocusEvent*>(event)->reason())) {
-        QFocusEvent focusIn(QEvent::FocusIn, Qt::OtherFocusReason);
-        QCoreApplication::sendEvent(box, &focusIn);
-        return true;
+        return false;
+    case QEvent::FocusAboutToChange:
+    case QEvent::FocusOut:
+        dropHeldCode();
+        if (!composing.isEmpty())
+            cutComposition();
+        return false;
+    case QEvent::FocusIn:
+        if (selectsAll(static_cast<QFocusEvent*>(event)->reason())) {
+            QFocusEvent focusIn(QEvent::FocusIn, Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(box, &focusIn);
+            return true;
+        }
+        return false;
+    default:
+        // A click in the box makes the line edit commit the composition itself,
+        // and some input methods then commit it a second time.
+        return isMouseButtonEvent(event->type()) && !composing.isEmpty();
     }
-    // A click in the box makes the line edit commit the composition itself,
-    // and some input methods then commit it a second time. While a code is
-    // being composed the mouse has nothing to do in the box.
-    return isMouseButtonEvent(event->type()) && !composing.isEmpty();
 }
 
 // Either lets the event through as it is, or sends the box the event the
@@ -76,13 +147,35 @@ bool InputBoxGuard::passInputMethodEvent(const QInputMethodEvent& event)
     QString commit = withoutControlCharacters(event.commitString());
     if (!dropped.isEmpty() && commit == dropped)
         commit.clear();
-    if (!event.preeditString().isEmpty())
+    const QString& preedit = event.preeditString();
+    // The input method goes on after the letters it committed: they were the
+    // learner's own choice.
+    if (!commit.isEmpty() || !preedit.isEmpty())
+        landHeldCode();
+    if (!commit.isEmpty() && isCodeLetters(commit)) {
+        // The code's letters land only as the learner's choice: they end a
+        // composition on show, and nothing cuts it short.
+        const bool chosen = !composing.isEmpty() && !keyPassedOnWhileComposing;
+        if (chosen && preedit.isEmpty()) {
+            heldCode = commit;
+            codeEnding.start();
+        }
+        if (!chosen || preedit.isEmpty())
+            commit.clear();
+    } else if (!composing.isEmpty() && preedit.isEmpty() && commit.isEmpty()) {
+        // The code is gone from the box with nothing committed: given up, or
+        // only hidden while the input method still holds it (IBus's table).
+        codeEnding.start();
+    }
+    if (!preedit.isEmpty())
         dropped.clear();
-    composing = event.preeditString();
+    if (preedit != composing)
+        keyPassedOnWhileComposing = false;
+    composing = preedit;
     if (commit == event.commitString())
         return true;
 
-    QInputMethodEvent meant(event.preeditString(), event.attributes());
+    QInputMethodEvent meant(preedit, event.attributes());
     meant.setCommitString(commit, event.replacementStart(), event.replacementLength());
     QCoreApplication::sendEvent(box, &meant);
     return false;

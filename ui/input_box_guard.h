@@ -2,14 +2,23 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 class QInputMethodEvent;
 class QLineEdit;
 
-// Keeps the input box's content to what the learner typed there. An input
-// method's composition lands once, with no control characters; one dropped
-// by the window never lands; and coming back to the box by Tab selects
-// nothing, so the next character cannot replace what is typed already.
+// Keeps the input box's content to what the learner typed there.
+//
+// While a code is composing, the input method alone ends it: keys it passes
+// on to the box and clicks in the box do nothing, so nothing in the box can
+// commit the composition a second time or move where it lands. Whatever cuts
+// the code short (the focus leaving the box, a key, the input method switched
+// off) leaves the character committed once, or nothing: the code's own letters
+// land only as the learner's choice (Return, with most tables).
+//
+// Besides, a composition lands with no control characters; one dropped by
+// the window never lands; and coming back to the box by Tab selects nothing,
+// so the next character cannot replace what is typed already.
 class InputBoxGuard : public QObject {
     Q_OBJECT
 
@@ -24,11 +33,26 @@ protected:
 
 private:
     bool passInputMethodEvent(const QInputMethodEvent& event);
+    void cutComposition();
+    void landHeldCode();
+    void dropHeldCode();
 
     QLineEdit* box;
     // The input method's composition on show in the box: not yet text.
     QString composing;
-    // A composition the window dropped. Input methods may still commit it,
-    // once or twice and a moment later, until anything new is composed or typed.
+    // The input method passed a key on to the box while the code was composing.
+    bool keyPassedOnWhileComposing = false;
+    // A composition the window or a cut dropped. Input methods may still
+    // commit it, once or twice and a moment later, until anything new is
+    // composed or typed.
     QString dropped;
+    // The code's letters, committed to end the composition on show: held back
+    // for a moment, since an input method commits them so when a key or a
+    // focus change cuts the code short, and that cut reaches the box only
+    // after them.
+    QString heldCode;
+    // Runs for a moment after a code ended with no character: a key passed on
+    // meanwhile still belongs to the code. Then the held letters land.
+    QTimer codeEnding;
+    bool landingHeldCode = false;
 };

@@ -56,6 +56,7 @@ private slots:
     void undoAfterACheckBringsNothingBack();
     void choosingALessonStartsItAndReturnsTheFocus();
     void aCompositionOpenAtALessonChoiceBelongsToNoLesson();
+    void aCutCompositionLandsOnceAndNeverAsItsCode();
     void keysThatTypeDoNothingInTheList();
     void controlCharactersCommittedWithTextNeverLand();
     void arrowKeysInTheListStartEachLessonAtOnce();
@@ -228,6 +229,114 @@ void MainWindowTest::aCompositionOpenAtALessonChoiceBelongsToNoLesson()
         f.commit(u"一"_s);
         f.commit(u"下"_s);
         QCOMPARE(f.input()->text(), u"，一下"_s);
+    }
+}
+
+void MainWindowTest::aCutCompositionLandsOnceAndNeverAsItsCode()
+{
+    // 一 is typed; 丁 is composing, shown as its code (fcitx5's table, Rime)
+    // or as the character (IBus's table). Then something cuts it short, in
+    // the order the input methods and Qt deliver it.
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
+        return [k, modifiers](FormmainFixture& f) { QTest::keyClick(f.input(), k, modifiers); };
+    };
+    const auto leaveTheBox = [](FormmainFixture& f) { f.list()->setFocus(Qt::TabFocusReason); };
+    const struct {
+        const char* cut;
+        QString composing;
+        std::function<void(FormmainFixture&)> cutShort;
+        QString left; // in the box once the cut has settled
+    } cases[] = {
+        // Keys the input method passes on while a code composes do nothing:
+        // no cursor moved, nothing selected, no focus gone, nothing committed.
+        {"Home", u"sgh"_s, key(Qt::Key_Home), u"一"_s},
+        {"End", u"sgh"_s, key(Qt::Key_End), u"一"_s},
+        {"Left", u"丁"_s, key(Qt::Key_Left), u"一"_s},
+        {"Delete", u"sgh"_s, key(Qt::Key_Delete), u"一"_s},
+        {"Ctrl+A", u"丁"_s, key(Qt::Key_A, Qt::ControlModifier), u"一"_s},
+        {"Shift+Tab", u"sgh"_s, key(Qt::Key_Backtab, Qt::ShiftModifier), u"一"_s},
+        {"Tab", u"丁"_s, key(Qt::Key_Tab), u"一"_s},
+        {"a click in the box", u"丁"_s,
+         [](FormmainFixture& f) { QTest::mouseClick(f.input(), Qt::LeftButton, {}, QPoint(4, 16)); }, u"一"_s},
+        // IBus's table hides the code, keeping it, and passes the key on.
+        {"Home as the code hides", u"丁"_s,
+         [](FormmainFixture& f) {
+             f.preedit(QString());
+             QTest::keyClick(f.input(), Qt::Key_Home);
+         },
+         u"一"_s},
+        // IBus's table, with its cursor moved into the hidden code, commits
+        // the letters on Escape.
+        {"the letters of a hidden code", u"丁"_s,
+         [](FormmainFixture& f) {
+             f.preedit(QString());
+             f.commit(u"sgh"_s);
+         },
+         u"一"_s},
+        // The input method commits the code's letters as they stand, then
+        // passes on the key that cut the code (fcitx5 on Home, End, Delete).
+        {"the letters, then the key", u"sgh"_s,
+         [](FormmainFixture& f) {
+             f.commit(u"sgh"_s);
+             QTest::keyClick(f.input(), Qt::Key_Home);
+         },
+         u"一"_s},
+        // The key first, then the letters (fcitx5 switched off with Ctrl+Space).
+        {"the key, then the letters", u"sgh"_s,
+         [](FormmainFixture& f) {
+             QTest::keyClick(f.input(), Qt::Key_Control, Qt::ControlModifier);
+             f.commit(u"sgh"_s);
+         },
+         u"一"_s},
+        // The keyboard leaves the box, then the letters come (fcitx5), or the
+        // letters come just before the focus goes (Rime through IBus).
+        {"the focus, then the letters", u"sgh"_s,
+         [&](FormmainFixture& f) {
+             leaveTheBox(f);
+             f.commit(u"sgh"_s);
+             f.commit(u"sgh"_s);
+         },
+         u"一"_s},
+        {"the letters, then the focus", u"sgh"_s,
+         [&](FormmainFixture& f) {
+             f.commit(u"sgh"_s);
+             leaveTheBox(f);
+         },
+         u"一"_s},
+        // The character committed as the focus goes (IBus's table) lands once.
+        {"the character, then the focus", u"丁"_s,
+         [&](FormmainFixture& f) {
+             f.commit(u"丁"_s);
+             leaveTheBox(f);
+         },
+         u"一丁"_s},
+        // Return commits what the input method commits: its letters too, judged as typed.
+        {"Return", u"sgh"_s, [](FormmainFixture& f) { f.commit(u"sgh"_s); }, u"一sgh"_s},
+        {"Return, the character on show", u"丁"_s, [](FormmainFixture& f) { f.commit(u"sgh"_s); }, u"一sgh"_s},
+        {"Return, and the next code at once", u"sgh"_s,
+         [](FormmainFixture& f) {
+             f.commit(u"sgh"_s);
+             f.preedit(u"s"_s);
+         },
+         u"一sgh"_s},
+    };
+    for (const auto& c : cases) {
+        FormmainFixture f;
+        f.commit(u"一"_s);
+        f.preedit(c.composing);
+        c.cutShort(f);
+        QTest::qWait(300); // for a key or a focus change to follow the commit, as it does
+        QVERIFY2(f.input()->text() == c.left, qPrintable(u"%1: the box holds %2"_s.arg(c.cut, f.input()->text())));
+
+        // Typing goes on through the input method, where the learner left off.
+        if (QApplication::focusWidget() != f.input())
+            QTest::keyClick(f.list(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.input());
+        f.preedit(u"dnv"_s);
+        f.commit(u"万"_s);
+        QVERIFY2(f.input()->text() == c.left + u"万"_s,
+                 qPrintable(u"%1, then 万: the box holds %2"_s.arg(c.cut, f.input()->text())));
+        QVERIFY2(!f.input()->hasSelectedText(), c.cut);
     }
 }
 
