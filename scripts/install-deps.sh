@@ -19,7 +19,7 @@ run=(
 test=(
   libgtest-dev clang-format
   # private X and Wayland sessions for tests that need a real display
-  xvfb xauth sway wtype qt6-wayland
+  xvfb xauth x11-utils sway wtype qt6-wayland
   # real input methods driven by key presses, read back over AT-SPI
   dbus ibus ibus-table-wubi
   fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6

@@ -1,12 +1,14 @@
 #!/usr/bin/python3
-"""A composition (the input method's preedit) cut short by a key or a click
-lands once, in the input box, or not at all: never twice, never as its code's
-letters or with a control character, and never in the next lesson.
+"""A composition (the input method's preedit) cut short lands once, in the
+input box, or not at all: never twice, never as its code's letters or with a
+control character, and never in the next lesson. Typing goes on through the
+input method at once.
 
 Run with Debian's own python3 (pyatspi lives there):
-    composition_cut_test.py keys|clicks SETUP KESTROVA
-Clicks need a pointer, which the headless Wayland compositor has not: there
-the click scenarios are reported as skipped.
+    composition_cut_test.py keys|focus|clicks SETUP KESTROVA
+keys: keys the input method passes on, and Return; focus: the keyboard
+leaving the window and coming back; clicks: the pointer, which the headless
+Wayland compositor has not: there the click scenarios are reported as skipped.
 """
 
 import os
@@ -14,8 +16,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop_session import session_for  # noqa: E402
-from kestrova_window import CODES, DEFAULT_LINE, SKIPPED, Failure, main, open_window, type_characters  # noqa: E402
+from desktop_session import session_for, wait_for  # noqa: E402
+from kestrova_window import (CODES, DEFAULT_LINE, SKIPPED, TIMEOUT, Failure, main, open_window,  # noqa: E402
+                             type_characters)
 
 # A code that every set-up composes without committing it: 丁 waits for a space.
 COMPOSING = "丁"
@@ -100,8 +103,98 @@ def box_clicked_while_composing(session, window):
     window.expect(input="一" + COMPOSING, errors="0")
 
 
+def empty_the_box(session, window):
+    box = window.shown()["input"]
+    if box:
+        session.keys(*["BackSpace"] * len(box))
+    window.expect(input="")
+
+
+def compose_after(session, window, before):
+    """The box holds `before`; the code of COMPOSING is typed and left open."""
+    empty_the_box(session, window)
+    type_characters(session, window, list(before))
+    session.type_text(CODES[COMPOSING])
+    time.sleep(0.5)
+    window.expect(input=before)
+
+
+def expect_cut_cleanly(window, what, before):
+    """After a cut: the character once, or nothing."""
+    return expect_one_of(window, what, (before, before + COMPOSING))
+
+
+def type_on(session, window, box):
+    """Typing goes on through the input method: Escape drops whatever may
+    still compose there, then a code lands where it belongs. The box is then
+    next case empties the box."""
+    session.keys("Escape")
+    box = type_characters(session, window, [NEXT], already_in_box=box)
+    window.expect(line=DEFAULT_LINE, input=box, errors="0")
+
+
+# Keys that move the cursor, select or leave the box: they mean nothing while
+# a code composes.
+CUTTING_KEYS = ("Home", "End", "Delete", "Left", "ctrl+a", "shift+Tab")
+
+
+def keys_while_composing(session, window):
+    for key in CUTTING_KEYS:
+        compose_after(session, window, "一")
+        session.keys(key)
+        box = expect_cut_cleanly(window, f"{key} while {COMPOSING} composes", "一")
+        if not window.box_has_focus():
+            raise Failure(f"{key} while {COMPOSING} composes took the focus from the box")
+        type_on(session, window, box)
+
+
+# What each input method commits when Return ends a code: its choice, judged
+# like any other commit.
+RETURN_COMMITS = {"ibus-table": CODES[COMPOSING], "fcitx5-wbx": CODES[COMPOSING],
+                  "ibus-rime": CODES[COMPOSING], "fcitx5-rime": CODES[COMPOSING]}
+
+
+def return_while_composing(session, window):
+    compose_after(session, window, "一")
+    session.keys("Return")
+    expect_one_of(window, f"Return while {COMPOSING} composes", ("一" + RETURN_COMMITS[session.input_method],))
+    window.expect(line=DEFAULT_LINE, errors="0")
+
+
+def input_method_off_while_composing(session, window):
+    """fcitx5's Ctrl+Space switches it off, and on again."""
+    if not session.input_method.startswith("fcitx5"):
+        print(f"{session.input_method} has no key to switch it off in this session")
+        return
+    compose_after(session, window, "一")
+    session.keys("ctrl+space")
+    box = expect_cut_cleanly(window, f"the input method off while {COMPOSING} composes", "一")
+    session.keys("ctrl+space")
+    type_on(session, window, box)
+
+
+def away_while_composing(session, window):
+    """Another window takes the keyboard, for a second or for a blink."""
+    for seconds in (1.0, 0.03):
+        compose_after(session, window, "一")
+        session.away_and_back(seconds)
+        wait_for(window.box_has_focus, "the box taking the keyboard back", TIMEOUT)
+        box = expect_cut_cleanly(window, f"away for {seconds} s while {COMPOSING} composes", "一")
+        type_on(session, window, box)
+
+
+def away_between_codes(session, window):
+    empty_the_box(session, window)
+    type_characters(session, window, ["一"])
+    session.away_and_back(1.0)
+    wait_for(window.box_has_focus, "the box taking the keyboard back", TIMEOUT)
+    type_on(session, window, "一")
+
+
 SCENARIOS = {
-    "keys": [tab_then_a_code, tab_while_composing],
+    "keys": [tab_then_a_code, tab_while_composing, keys_while_composing, return_while_composing,
+             input_method_off_while_composing],
+    "focus": [away_while_composing, away_between_codes],
     "clicks": [lesson_clicked_while_composing, box_clicked_while_composing],
 }
 

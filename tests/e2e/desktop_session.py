@@ -318,6 +318,26 @@ class X11Session(DesktopSession):
     def click(self, x, y):
         self._run("xdotool", "mousemove", str(x), str(y), "click", "1")
 
+    def away_and_back(self, seconds):
+        """Another window takes the keyboard for `seconds`, then the learner
+        comes back to Kestrova's: with no window manager, the focus is set
+        on each window by hand."""
+        other = self._start(["xmessage", "-geometry", "+600+500", "away"])
+        try:
+            other_window = wait_for(lambda: self._window_named("xmessage"), "the other window")
+            self._run("xdotool", "windowfocus", other_window)
+            time.sleep(seconds)
+            self._run("xdotool", "windowfocus", self._window_named("Kestrova"))
+        finally:
+            os.killpg(other.pid, signal.SIGTERM)
+
+    def _window_named(self, name):
+        found = self._run("xdotool", "search", "--onlyvisible", "--name", f"^{name}$", check=False).stdout.split()
+        return found[0] if found else None
+
+
+MODIFIER_KEYS = {"ctrl": "Control_L", "shift": "Shift_L", "alt": "Alt_L"}
+
 
 class WaylandSession(DesktopSession):
     """A headless sway with Kestrova on Qt's Wayland platform; keys from a
@@ -342,6 +362,8 @@ class WaylandSession(DesktopSession):
                                         if name.startswith("wayland-") and not name.endswith(".lock")), None),
                           "sway's Wayland socket")
         self.env["WAYLAND_DISPLAY"] = socket
+        self._sway_socket = wait_for(lambda: next((os.path.join(runtime, name) for name in os.listdir(runtime)
+                                                   if name.startswith("sway-ipc.")), None), "sway's IPC socket")
         # Each wtype is a new virtual keyboard, and when the last one goes sway
         # takes the keyboard focus from the window: one stays for the session.
         self._start(["wtype", "-s", "86400000"])
@@ -358,10 +380,24 @@ class WaylandSession(DesktopSession):
         self._run("wtype", "-d", "60", text)
 
     def keys(self, *names):
+        """Keys as xdotool names them: "Home", or a chord such as "ctrl+a"."""
         argv = ["wtype", "-d", "60"]
         for name in names:
-            argv += ["-k", name]
+            *modifiers, key = name.split("+")
+            # A keyboard sends the modifier's own key as well as its state.
+            for modifier in modifiers:
+                argv += ["-M", modifier, "-P", MODIFIER_KEYS[modifier]]
+            argv += ["-k", key]
+            for modifier in reversed(modifiers):
+                argv += ["-p", MODIFIER_KEYS[modifier], "-m", modifier]
         self._run(*argv)
 
     def click(self, x, y):
         raise NotImplementedError("the headless compositor has no pointer")
+
+    def away_and_back(self, seconds):
+        """The keyboard leaves the window for `seconds`, to an empty
+        workspace, and comes back: sway's own focus change."""
+        self._run("swaymsg", "-s", self._sway_socket, "workspace", "away")
+        time.sleep(seconds)
+        self._run("swaymsg", "-s", self._sway_socket, "workspace", "1")
