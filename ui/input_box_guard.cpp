@@ -80,6 +80,13 @@ void InputBoxGuard::cutComposition()
     QCoreApplication::sendEvent(box, &nothingComposing);
 }
 
+// A code is on show while it composes, and for a moment after the input
+// method hides it or gives it up.
+bool InputBoxGuard::codeOnShow() const
+{
+    return !composing.isEmpty() || codeEnding.isActive();
+}
+
 void InputBoxGuard::landHeldCode()
 {
     codeEnding.stop();
@@ -110,12 +117,9 @@ bool InputBoxGuard::eventFilter(QObject* watched, QEvent* event)
         // input method gives the code up, is one the input method did not
         // want: moving the cursor, selecting or leaving the box would make
         // the box commit the composition itself, or move where it lands.
-        if (codeEnding.isActive()) {
-            dropHeldCode();
-            return true;
-        }
-        if (!composing.isEmpty()) {
+        if (codeOnShow()) {
             keyPassedOnWhileComposing = true;
+            dropHeldCode();
             return true;
         }
         dropped.clear();
@@ -148,14 +152,15 @@ bool InputBoxGuard::passInputMethodEvent(const QInputMethodEvent& event)
     if (!dropped.isEmpty() && commit == dropped)
         commit.clear();
     const QString& preedit = event.preeditString();
+    const bool endsACodeOnShow = codeOnShow();
     // The input method goes on after the letters it committed: they were the
     // learner's own choice.
     if (!commit.isEmpty() || !preedit.isEmpty())
         landHeldCode();
     if (!commit.isEmpty() && isCodeLetters(commit)) {
         // The code's letters land only as the learner's choice: they end a
-        // composition on show, and nothing cuts it short.
-        const bool chosen = !composing.isEmpty() && !keyPassedOnWhileComposing;
+        // code on show, and nothing cuts it short.
+        const bool chosen = endsACodeOnShow && !keyPassedOnWhileComposing;
         if (chosen && preedit.isEmpty()) {
             heldCode = commit;
             codeEnding.start();
@@ -169,7 +174,7 @@ bool InputBoxGuard::passInputMethodEvent(const QInputMethodEvent& event)
     }
     if (!preedit.isEmpty())
         dropped.clear();
-    if (preedit != composing)
+    if (!preedit.isEmpty() && preedit != composing)
         keyPassedOnWhileComposing = false;
     composing = preedit;
     if (commit == event.commitString())

@@ -33,6 +33,7 @@ protected:
 
 private:
     bool passInputMethodEvent(const QInputMethodEvent& event);
+    bool codeOnShow() const;
     void cutComposition();
     void landHeldCode();
     void dropHeldCode();
@@ -40,7 +41,7 @@ private:
     QLineEdit* box;
     // The input method's composition on show in the box: not yet text.
     QString composing;
-    // The input method passed a key on to the box while the code was composing.
+    // The input method passed a key on to the box while the code was on show.
     bool keyPassedOnWhileComposing = false;
     // A composition the window or a cut dropped. Input methods may still
     // commit it, once or twice and a moment later, until anything new is

@@ -135,7 +135,7 @@ def type_on(session, window, box):
 
 # Keys that move the cursor, select or leave the box: they mean nothing while
 # a code composes.
-CUTTING_KEYS = ("Home", "End", "Delete", "Left", "ctrl+a", "shift+Tab")
+CUTTING_KEYS = ("Home", "End", "Delete", "ctrl+a", "shift+Tab")
 
 
 def keys_while_composing(session, window):

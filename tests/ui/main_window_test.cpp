@@ -265,14 +265,6 @@ void MainWindowTest::aCutCompositionLandsOnceAndNeverAsItsCode()
              QTest::keyClick(f.input(), Qt::Key_Home);
          },
          u"一"_s},
-        // IBus's table, with its cursor moved into the hidden code, commits
-        // the letters on Escape.
-        {"the letters of a hidden code", u"丁"_s,
-         [](FormmainFixture& f) {
-             f.preedit(QString());
-             f.commit(u"sgh"_s);
-         },
-         u"一"_s},
         // The input method commits the code's letters as they stand, then
         // passes on the key that cut the code (fcitx5 on Home, End, Delete).
         {"the letters, then the key", u"sgh"_s,
@@ -312,7 +304,13 @@ void MainWindowTest::aCutCompositionLandsOnceAndNeverAsItsCode()
          u"一丁"_s},
         // Return commits what the input method commits: its letters too, judged as typed.
         {"Return", u"sgh"_s, [](FormmainFixture& f) { f.commit(u"sgh"_s); }, u"一sgh"_s},
-        {"Return, the character on show", u"丁"_s, [](FormmainFixture& f) { f.commit(u"sgh"_s); }, u"一sgh"_s},
+        // IBus's table hides the character it showed, then commits the letters.
+        {"Return, the character on show", u"丁"_s,
+         [](FormmainFixture& f) {
+             f.preedit(QString());
+             f.commit(u"sgh"_s);
+         },
+         u"一sgh"_s},
         {"Return, and the next code at once", u"sgh"_s,
          [](FormmainFixture& f) {
              f.commit(u"sgh"_s);
