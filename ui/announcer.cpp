@@ -1,7 +1,10 @@
 #include "announcer.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QLabel>
+#include <QMessageBox>
 #include <QWidget>
 
 namespace {
@@ -59,4 +62,31 @@ void Announcer::announce(const QString& text)
     notification->show();
 #endif
     emit announced(text);
+}
+
+void Announcer::presentCurrentItem(QAbstractItemView* view)
+{
+    if (!QAccessible::isActive() || !view->hasFocus() || !view->currentIndex().isValid())
+        return;
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
+    QAccessibleTableInterface* cells = list ? list->tableInterface() : nullptr;
+    QAccessibleInterface* item =
+        cells ? cells->cellAt(view->currentIndex().row(), view->currentIndex().column()) : nullptr;
+    if (!item)
+        return;
+    QAccessibleEvent focus(view, QAccessible::Focus);
+    focus.setChild(list->indexOfChild(item));
+    QAccessible::updateAccessibility(&focus);
+}
+
+void Announcer::presentAlert(QMessageBox& message)
+{
+    // Orca 48 reads an alert's text from its description alone. Orca 43 reads
+    // the labels in it that label nothing, then the description too: the
+    // label showing the text is made the label of the message, so that each
+    // says it once.
+    message.setAccessibleDescription(message.text());
+    for (QLabel* label : message.findChildren<QLabel*>())
+        if (label->text() == message.text())
+            label->setBuddy(&message);
 }

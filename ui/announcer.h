@@ -3,12 +3,15 @@
 #include <QObject>
 #include <QtGlobal>
 
+class QAbstractItemView;
+class QMessageBox;
 class QString;
 class QWidget;
 
-// Tells a screen reader something the window shows without moving the focus:
-// a judged chunk's errors and the next line, a lesson just chosen. Nothing of
-// it shows on screen.
+// What the window tells assistive technology beyond what Qt tells of its
+// controls. Announcements: something the window shows without moving the
+// focus, such as a judged chunk's errors and the next line, or a lesson just
+// chosen; nothing of them shows on screen.
 class Announcer : public QObject {
     Q_OBJECT
 
@@ -17,6 +20,13 @@ public:
     ~Announcer() override;
 
     void announce(const QString& text);
+
+    // An item view tells of its current item when that changes, not when the
+    // view takes the focus: a screen reader would name the list and not the
+    // item on show. Call it once the view has told of its own focus.
+    static void presentCurrentItem(QAbstractItemView* view);
+    // A message read as an alert, its text said once.
+    static void presentAlert(QMessageBox& message);
 
 signals:
     // Told to assistive technology just now.

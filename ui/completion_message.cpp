@@ -1,7 +1,8 @@
 #include "completion_message.h"
 
+#include "announcer.h"
+
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -32,16 +33,11 @@ void CompletionMessage::ask()
     QMessageBox message(QMessageBox::NoIcon, window->windowTitle(), QStringLiteral("练习完成！"), QMessageBox::Ok,
                         window);
     message.setFont(window->font());
-    // Orca 48 reads an alert's text from its description alone. Orca 43 reads
-    // the labels in it that label nothing, then the description too: the text's
-    // label is made the label of the message, so that each says it once.
-    message.setAccessibleDescription(message.text());
-    if (auto* textLabel = message.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-        textLabel->setBuddy(&message);
+    Announcer::presentAlert(message);
     for (QWidget* keyTarget : {static_cast<QWidget*>(&message), static_cast<QWidget*>(message.button(QMessageBox::Ok))})
         keyTarget->installEventFilter(this);
     deafUntil = QDeadlineTimer(settlingTime);
-    QTimer::singleShot(0, &message, [this, &message] { emit up(&message); });
+    QTimer::singleShot(0, &message, [this, &message] { emit shown(&message); });
     message.exec();
 }
 

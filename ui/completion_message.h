@@ -19,8 +19,8 @@ public:
     void ask();
 
 signals:
-    // The message is up and waiting for its answer.
-    void up(QMessageBox* message);
+    // The message is on show, waiting for its answer.
+    void shown(QMessageBox* message);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,17 +3,14 @@
 #include "announcer.h"
 #include "completion_message.h"
 #include "input_box_guard.h"
-#include "lesson_catalogue.h"
+#include "lesson_list.h"
 #include "radical_chart_panel.h"
+#include "statistic_label.h"
 
-#include <QAccessible>
 #include <QFont>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -96,25 +93,13 @@ QLabel* placeSelfSizing(QWidget* window, const char* name, const QString& captio
     return label;
 }
 
-// A screen reader reads a statistic by its name, which says what it counts
-// ("%1" stands for the number): the caption beside it is a label of its own.
-const char* const spokenAs = "spokenAs";
-
-void showStatistic(QLabel* label, const QString& number)
+StatisticLabel* placeStatistic(QWidget* window, const char* name, int x, int y, const QString& spokenPattern)
 {
-    showSelfSizing(label, number);
-    // The minutes are applied every second: a name set again tells assistive
-    // technology of a change each time.
-    const QString spoken = label->property(spokenAs).toString().arg(number);
-    if (label->accessibleName() != spoken)
-        label->setAccessibleName(spoken);
-}
-
-QLabel* placeStatistic(QWidget* window, const char* name, int x, int y, const QString& spokenPattern)
-{
-    auto* label = placeSelfSizing(window, name, QString(), x, y, chineseFont(Face::Sans, 18));
-    label->setProperty(spokenAs, spokenPattern);
-    showStatistic(label, QStringLiteral("0"));
+    auto* label = new StatisticLabel(window, spokenPattern);
+    label->setObjectName(QLatin1String(name));
+    label->move(x, y);
+    label->setFont(chineseFont(Face::Sans, 18));
+    label->showNumber(QStringLiteral("0"));
     return label;
 }
 
@@ -160,27 +145,8 @@ Formmain::Formmain(QWidget* parent)
 
     placeLabel(this, "Label2", QStringLiteral("Orlavine"), 256, 464, 193, 25);
 
-    List1 = place<QListWidget>(this, "List1", 96, 424, 113, 17);
-    List1->setSelectionMode(QAbstractItemView::SingleSelection);
-    List1->setFrameShape(QFrame::NoFrame);
-    List1->setUniformItemSizes(true);
-    List1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // Reached with Tab only: a click picks a lesson without taking the focus
-    // from the box, so a composition there is not committed by the click.
-    List1->setFocusPolicy(Qt::TabFocus);
-    List1->setAttribute(Qt::WA_InputMethodEnabled, false);
-    List1->setAccessibleName(QStringLiteral("课程选择"));
-    // Each caption is exactly one visible line high, whatever face draws it:
-    // no bottom row cut off, and no top of the next caption peeping in.
-    const QSize captionLine(1, List1->contentsRect().height());
-    for (const Lesson& lesson : LessonCatalogue::lessons())
-        (new QListWidgetItem(toQString(std::u16string(lesson.caption)), List1))->setSizeHint(captionLine);
-    // The caption on show is the current item, though nothing is selected: a
-    // screen reader coming to the list by Tab finds an item to read.
-    List1->setCurrentRow(0, QItemSelectionModel::NoUpdate);
-    for (QWidget* clickable : {List1->viewport(), static_cast<QWidget*>(List1->verticalScrollBar())})
-        clickable->installEventFilter(this);
-    List1->installEventFilter(this);
+    List1 = new LessonList(this, QRect(96, 424, 113, 17));
+    List1->setObjectName(QStringLiteral("List1"));
 
     placeLabel(this, "Label5", QStringLiteral("总练习时间："), 360, 104, 81, 17);
 
@@ -203,7 +169,10 @@ Formmain::Formmain(QWidget* parent)
     announcer = new Announcer(this);
 
     connect(inputtext, &QLineEdit::textChanged, this, &Formmain::inputtextChanged);
-    connect(List1, &QListWidget::itemSelectionChanged, this, &Formmain::List1SelectionChanged);
+    connect(List1, &LessonList::lessonChosen, this, &Formmain::List1SelectionChanged);
+    // Once the list has finished with the key or click at hand: a focus
+    // change made in the middle of it leaves a screen reader on the list.
+    connect(List1, &LessonList::finished, inputtext, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
     connect(Timer1, &QTimer::timeout, this, &Formmain::Timer1Tick);
 
     apply(drill.restart());
@@ -219,19 +188,17 @@ void Formmain::inputtextChanged(const QString& content)
     announce(state);
 }
 
-void Formmain::List1SelectionChanged()
+void Formmain::List1SelectionChanged(int row)
 {
     // A lesson picked in the same burst as the finishing keystroke would only
     // be replaced by the default drill after OK.
-    if (completionOwed)
+    if (drillFinished())
         return;
     // A composition open at the choice belongs to no lesson.
     inputGuard->dropComposition();
-    const QList<QListWidgetItem*> selected = List1->selectedItems();
-    returnFocusToInput();
-    const DisplayState state = drill.selectLesson(selected.isEmpty() ? -1 : List1->row(selected.first()));
+    const DisplayState state = drill.selectLesson(row);
     apply(state);
-    announce(state, selected.isEmpty() ? QString() : selected.first()->text());
+    announce(state, row >= 0 ? List1->item(row)->text() : QString());
 }
 
 void Formmain::Timer1Tick()
@@ -239,12 +206,12 @@ void Formmain::Timer1Tick()
     apply(drill.tick());
 }
 
-void Formmain::announceCompletion()
+// The completion message, then the default drill.
+void Formmain::completeDrill()
 {
     // Keys that were already on their way when the drill finished belong to no drill.
     emptyInput();
     completionMessage->ask();
-    completionOwed = false;
 
     // As at start nothing is selected, so a click on any lesson, the one just
     // finished included, starts it. Clearing the selection starts nothing.
@@ -260,6 +227,13 @@ void Formmain::announceCompletion()
     inputtext->setFocus();
 }
 
+// From the check that finished the drill until the default drill is back, no
+// line is on show.
+bool Formmain::drillFinished() const
+{
+    return text->text().isEmpty();
+}
+
 // setText rather than clear: a judged chunk must leave no undo step behind,
 // or undoing would type it again into the next line (and the history would
 // grow for as long as the window is open).
@@ -268,87 +242,22 @@ void Formmain::emptyInput()
     inputtext->setText(QString());
 }
 
-bool Formmain::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == List1 || watched == List1->viewport() || watched == List1->verticalScrollBar())
-        return listTakes(event);
-    return QWidget::eventFilter(watched, event);
-}
-
-// The list is only where a lesson is picked: after a step or a click there,
-// typing goes on in the box, even when the list moved nowhere.
-bool Formmain::listTakes(QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick) {
-        returnFocusToInput();
-    } else if (event->type() == QEvent::FocusIn) {
-        // Once the view has told of its own focus.
-        QMetaObject::invokeMethod(this, &Formmain::reportCurrentLesson, Qt::QueuedConnection);
-    } else if (event->type() == QEvent::InputMethod) {
-        return true;
-    } else if (event->type() == QEvent::KeyPress) {
-        const auto* press = static_cast<QKeyEvent*>(event);
-        const int key = press->key();
-        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
-            return false;
-        // A key that types reached the list behind the input method's back:
-        // sending the focus to the box would leave the rest of its code to
-        // compose a different character there. It does nothing.
-        if (!press->text().isEmpty() && press->text().front().isPrint())
-            return true;
-        // From no selection the first arrow step starts the caption on show:
-        // at start, the first lesson.
-        if ((key == Qt::Key_Down || key == Qt::Key_Up) && List1->selectedItems().isEmpty()) {
-            List1->setCurrentRow(List1->indexAt(QPoint(0, 0)).row());
-            return true;
-        }
-        returnFocusToInput();
-    }
-    return false;
-}
-
-// An item view tells screen readers of its current item when that changes,
-// not when the view takes the focus: they would name the list and not the
-// caption on show.
-void Formmain::reportCurrentLesson()
-{
-    if (!QAccessible::isActive() || !List1->hasFocus() || List1->currentRow() < 0)
-        return;
-    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(List1);
-    QAccessibleTableInterface* rows = list ? list->tableInterface() : nullptr;
-    QAccessibleInterface* caption = rows ? rows->cellAt(List1->currentRow(), 0) : nullptr;
-    if (!caption)
-        return;
-    QAccessibleEvent focus(List1, QAccessible::Focus);
-    focus.setChild(list->indexOfChild(caption));
-    QAccessible::updateAccessibility(&focus);
-}
-
-// Once the list has finished with the key or click at hand: a focus change
-// made in the middle of it leaves a screen reader on the list.
-void Formmain::returnFocusToInput()
-{
-    QMetaObject::invokeMethod(inputtext, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
-}
-
 void Formmain::apply(const DisplayState& state)
 {
     if (state.errors)
-        showStatistic(texterror, toQString(*state.errors));
+        texterror->showNumber(toQString(*state.errors));
     if (state.speed)
-        showStatistic(inputsd, toQString(*state.speed));
+        inputsd->showNumber(toQString(*state.speed));
     if (state.minutes)
-        showStatistic(totletime, toQString(*state.minutes));
+        totletime->showNumber(toQString(*state.minutes));
     if (state.clearInput)
         emptyInput();
     if (state.line)
         showSelfSizing(text, toQString(*state.line));
     // The message's own event loop runs once the input box has finished
     // handling the change that completed the drill, not inside it.
-    if (state.finished) {
-        completionOwed = true;
-        QMetaObject::invokeMethod(this, &Formmain::announceCompletion, Qt::QueuedConnection);
-    }
+    if (state.finished)
+        QMetaObject::invokeMethod(this, &Formmain::completeDrill, Qt::QueuedConnection);
 }
 
 // What a learner who cannot see the line needs to hear once it changes: a

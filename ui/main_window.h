@@ -7,48 +7,45 @@
 class Announcer;
 class CompletionMessage;
 class InputBoxGuard;
+class LessonList;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QTimer;
+class StatisticLabel;
 struct DisplayState;
 
-// The program's only window. Each handler forwards one event to the drill and
-// applies the DisplayState that comes back.
+// The program's only window. It wires the learner's events to the drill, one
+// operation each, and applies the DisplayState that comes back. What each
+// control does beyond that is the control's own: the input box's guard, the
+// lesson list, the statistics, the completion message, and what is told to
+// assistive technology (the announcer).
 class Formmain : public QWidget {
     Q_OBJECT
 
 public:
     explicit Formmain(QWidget* parent = nullptr);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void inputtextChanged(const QString& content);
-    void List1SelectionChanged();
+    void List1SelectionChanged(int row);
     void Timer1Tick();
-    void announceCompletion();
+    void completeDrill();
 
     void apply(const DisplayState& state);
     void announce(const DisplayState& state, const QString& heading = {});
-    void returnFocusToInput();
-    void reportCurrentLesson();
     void emptyInput();
-    bool listTakes(QEvent* event);
+    bool drillFinished() const;
 
     PracticeDrill drill;
 
     QLabel* text;
     QLineEdit* inputtext;
     InputBoxGuard* inputGuard;
-    QLabel* texterror;
-    QLabel* inputsd;
-    QListWidget* List1;
-    QLabel* totletime;
+    StatisticLabel* texterror;
+    StatisticLabel* inputsd;
+    LessonList* List1;
+    StatisticLabel* totletime;
     QTimer* Timer1;
     CompletionMessage* completionMessage;
     Announcer* announcer;
-    // From the check that finished the drill until the learner's OK.
-    bool completionOwed = false;
 };

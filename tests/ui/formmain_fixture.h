@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // What the completion message showed, and what the window showed behind it.
 struct CompletionSeen {
@@ -26,7 +27,7 @@ struct CompletionSeen {
     int buttons = 0;
     QString lineBehind;
     QString inputBehind;
-    QStringList families; // of the message's text and of its button
+    QStringList families; // of the label showing the message's text, and of its button
 };
 
 // Drives the real window the way a learner does and reads back what it shows.
@@ -44,8 +45,12 @@ public:
     Control* control(const char* name) const
     {
         auto* found = window->findChild<Control*>(QLatin1String(name));
-        if (!found)
-            qFatal("no control named %s", name);
+        // A missing control fails the test at hand; a stand-in lets that test
+        // end without a crash, so that the others still run.
+        if (!QTest::qVerify(found != nullptr, name, "no control of that name and kind", __FILE__, __LINE__)) {
+            standIns.push_back(std::make_unique<Control>());
+            return static_cast<Control*>(standIns.back().get());
+        }
         return found;
     }
 
@@ -109,7 +114,7 @@ public:
     void onCompletionMessage(std::function<void(QMessageBox*)> answer)
     {
         QObject::connect(
-            completionMessage(), &CompletionMessage::up, window.get(),
+            completionMessage(), &CompletionMessage::shown, window.get(),
             [this, answer](QMessageBox* box) {
                 ++completion.count;
                 completion.message = box->text();
@@ -118,10 +123,10 @@ public:
                 completion.buttons = box->buttons().size();
                 completion.lineBehind = shown("text");
                 completion.inputBehind = input()->text();
-                for (const QWidget* part :
-                     {static_cast<QWidget*>(box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))),
-                      static_cast<QWidget*>(box->button(QMessageBox::Ok))})
-                    completion.families << QFontInfo(part->font()).family();
+                for (const QLabel* label : box->findChildren<QLabel*>())
+                    if (label->text() == box->text())
+                        completion.families << QFontInfo(label->font()).family();
+                completion.families << QFontInfo(box->button(QMessageBox::Ok)->font()).family();
                 answer(box);
             },
             Qt::SingleShotConnection);
@@ -140,4 +145,7 @@ public:
 
     std::unique_ptr<Formmain> window;
     CompletionSeen completion;
+
+private:
+    mutable std::vector<std::unique_ptr<QObject>> standIns;
 };

@@ -344,6 +344,15 @@ void MainWindowTest::keysThatTypeDoNothingInTheList()
     f.commit(u"一"_s);
     QTest::keyClick(f.input(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), f.list());
+    // The input method is told it has nothing to compose in the list.
+    QInputMethodQueryEvent enabled(Qt::ImEnabled);
+    QApplication::sendEvent(QGuiApplication::focusObject(), &enabled);
+    QVERIFY(!enabled.value(Qt::ImEnabled).toBool());
+    // Yet one may commit there what it composed in the box.
+    QInputMethodEvent late;
+    late.setCommitString(u"五"_s);
+    QApplication::sendEvent(f.list(), &late);
+    QVERIFY(f.list()->selectedItems().isEmpty());
     // Tab sits next to Q: the code typed after it must not compose part of a
     // character in the box, nor search the list for a lesson.
     QTest::keyClicks(f.list(), u"ggll 5,"_s);

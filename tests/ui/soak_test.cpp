@@ -82,7 +82,7 @@ void SoakTest::longHostileSession()
     QObject::connect(f.timer(), &QTimer::timeout, f.window.get(), [&] { expected.apply(drill.tick()); });
 
     int completions = 0;
-    QObject::connect(f.completionMessage(), &CompletionMessage::up, [&](QMessageBox* box) {
+    QObject::connect(f.completionMessage(), &CompletionMessage::shown, [&](QMessageBox* box) {
         // Noted first and checked after OK, so that a failed check ends the
         // soak rather than leaving the message up for ever.
         const QString message = box->text();
