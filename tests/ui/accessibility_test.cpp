@@ -1,0 +1,223 @@
+// What a screen reader gets from the real window: the accessibility events
+// Qt sends, recorded in place of its bridge to assistive technology. Runs
+// where Qt's bridge is on (with_accessibility.sh): Qt sends none otherwise.
+#include "formmain_fixture.h"
+
+#include <QAccessible>
+
+#include <optional>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString defaultLine = u"一丁万工丐功鄢正焉下"_s;
+
+struct Told {
+    QAccessible::Event type;
+    QObject* object;
+    int child;
+    QString text; // an announcement's, or the name of the object or child told of
+    bool announces;
+};
+
+// The update handler is a plain function: it records here.
+std::vector<Told> told;
+
+// What an event announces, if it is an announcement: from Qt 6.8 the
+// desktop's own; before, a notification that shows with its text.
+std::optional<QString> announcement(QAccessibleEvent* event, QAccessibleInterface* about)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() == QAccessible::Announcement)
+        return static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+#else
+    if (event->type() == QAccessible::ObjectShow && about && about->role() == QAccessible::Notification)
+        return about->text(QAccessible::Name);
+#endif
+    return std::nullopt;
+}
+
+void record(QAccessibleEvent* event)
+{
+    QAccessibleInterface* about = event->accessibleInterface(); // the child told of, if any
+    const std::optional<QString> announced = announcement(event, about);
+    const QString name = about ? about->text(QAccessible::Name) : QString();
+    told.push_back({event->type(), event->object(), event->child(), announced.value_or(name), announced.has_value()});
+}
+
+QStringList announcements()
+{
+    QStringList texts;
+    for (const Told& event : told)
+        if (event.announces)
+            texts << event.text;
+    return texts;
+}
+
+// The focus told of an item inside `view`: the names of the items, in order.
+QStringList itemsFocusedIn(QObject* view)
+{
+    QStringList names;
+    for (const Told& event : told)
+        if (event.type == QAccessible::Focus && event.object == view && event.child >= 0)
+            names << event.text;
+    return names;
+}
+
+QStringList namesToldOf(QObject* object)
+{
+    QStringList names;
+    for (const Told& event : told)
+        if (event.type == QAccessible::NameChanged && event.object == object)
+            names << event.text;
+    return names;
+}
+
+} // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void eachJudgedChunkAndLessonIsAnnounced();
+    void tabToTheListTellsOfTheCaptionOnShow();
+    void aLessonChosenInTheListIsAnnouncedWithTheFocusBack();
+    void theCompletionMessageIsAnAlertThatSaysItsTextOnce();
+    void aStatisticIsRenamedOnlyWhenItsNumberChanges();
+};
+
+void AccessibilityTest::initTestCase()
+{
+    // Qt's bridge turns on once it has joined the accessibility bus.
+    QTRY_VERIFY2(QAccessible::isActive(), "Qt's accessibility bridge is off: no session or accessibility bus?");
+    QAccessible::installUpdateHandler(record);
+}
+
+void AccessibilityTest::init()
+{
+    told.clear();
+}
+
+void AccessibilityTest::eachJudgedChunkAndLessonIsAnnounced()
+{
+    FormmainFixture f;
+    // Nothing while a chunk is typed, nor with the seconds.
+    f.commit(u"一丁"_s);
+    f.tick(61);
+    QCoreApplication::processEvents();
+    QCOMPARE(announcements(), QStringList());
+
+    // Each judged chunk: the error count when it changed, then the new line;
+    // two in a row are both told.
+    f.commit(u"×工丐功×正焉下"_s);
+    f.typeLine();
+    QTRY_COMPARE(announcements(), (QStringList{u"错字数 2。邪互巧上忐卡叔督止些"_s, u"此龄此的年和作匕重使"_s}));
+
+    // A lesson chosen: its caption, then its first line.
+    told.clear();
+    f.clickLesson(6);
+    QTRY_COMPARE(announcements(), (QStringList{u"五笔四区。方立水炎之说就变这六"_s}));
+}
+
+void AccessibilityTest::tabToTheListTellsOfTheCaptionOnShow()
+{
+    FormmainFixture f;
+    for (const QString& caption : {u"简单一区"_s, u"文章练习"_s}) {
+        told.clear();
+        QTest::keyClick(f.input(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.list());
+        // Told once: Qt tells of the list's focus, then the window of the
+        // item on show, which a screen reader reads last.
+        QTRY_COMPARE(itemsFocusedIn(f.list()), QStringList{caption});
+        QTest::qWait(50);
+        QCOMPARE(itemsFocusedIn(f.list()), QStringList{caption});
+        const auto focusOn = [&f](bool item) {
+            return std::find_if(told.begin(), told.end(), [&f, item](const Told& event) {
+                return event.type == QAccessible::Focus && event.object == f.list() && (event.child >= 0) == item;
+            });
+        };
+        QVERIFY(focusOn(false) < focusOn(true));
+        QTest::keyClick(f.list(), Qt::Key_End);
+        QTRY_COMPARE(QApplication::focusWidget(), f.input());
+    }
+}
+
+void AccessibilityTest::aLessonChosenInTheListIsAnnouncedWithTheFocusBack()
+{
+    FormmainFixture f;
+    const struct {
+        const char* choice;
+        std::function<void()> choose;
+        QString announced;
+    } choices[] = {
+        {"End", [&f] { QTest::keyClick(f.list(), Qt::Key_End); }, u"文章练习。清晨的小城很安静，街"_s},
+        {"a click", [&f] { f.clickLesson(3); }, u"五笔一区。大三七开末左夺寺于基"_s},
+    };
+    for (const auto& choice : choices) {
+        QTest::keyClick(f.input(), Qt::Key_Tab);
+        told.clear();
+        choice.choose();
+        QTRY_COMPARE(QApplication::focusWidget(), f.input());
+        QTRY_COMPARE(announcements(), QStringList{choice.announced});
+        // Announcing the focus would cut the announcement short.
+        const auto focusOnTheBox = std::find_if(told.begin(), told.end(), [&f](const Told& event) {
+            return event.type == QAccessible::Focus && event.object == f.input();
+        });
+        const auto announced =
+            std::find_if(told.begin(), told.end(), [](const Told& event) { return event.announces; });
+        QVERIFY2(focusOnTheBox < announced, choice.choice);
+    }
+}
+
+void AccessibilityTest::theCompletionMessageIsAnAlertThatSaysItsTextOnce()
+{
+    FormmainFixture f;
+    f.clickLesson(7);
+    f.typeLine();
+    f.typeLine();
+    QString name, description;
+    QStringList unlabelledTexts;
+    f.onCompletionMessage([&](QMessageBox* box) {
+        QAccessibleInterface* message = QAccessible::queryAccessibleInterface(box);
+        name = message->text(QAccessible::Name);
+        description = message->text(QAccessible::Description);
+        // A screen reader reads an alert's description, and the texts in it
+        // that label nothing: the message's text must be only one of them.
+        for (int i = 0; i < message->childCount(); ++i) {
+            QAccessibleInterface* part = message->child(i);
+            if (part->role() == QAccessible::StaticText && !part->text(QAccessible::Name).isEmpty()
+                && part->relations(QAccessible::Labelled).isEmpty())
+                unlabelledTexts << part->text(QAccessible::Name);
+        }
+        box->button(QMessageBox::Ok)->click();
+    });
+    f.commit(u"纪弛绿经"_s);
+    QTRY_COMPARE(f.completion.count, 1);
+    QCOMPARE(name, u"Kestrova"_s);
+    QCOMPARE(description, u"练习完成！"_s);
+    QCOMPARE(unlabelledTexts, QStringList());
+    QTRY_COMPARE(f.shown("text"), defaultLine);
+}
+
+void AccessibilityTest::aStatisticIsRenamedOnlyWhenItsNumberChanges()
+{
+    FormmainFixture f;
+    f.timer()->stop();
+    auto* minutes = f.control("totletime");
+    told.clear();
+    // The minutes are shown every second.
+    f.tick(30);
+    QCOMPARE(namesToldOf(minutes), QStringList());
+    f.tick();
+    const QStringList renamed = namesToldOf(minutes);
+    QVERIFY(!renamed.isEmpty());
+    for (const QString& name : renamed)
+        QCOMPARE(name, u"总练习时间 1 分钟"_s);
+}
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"
