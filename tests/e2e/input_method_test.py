@@ -14,27 +14,31 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_session import wait_for  # noqa: E402
-from kestrova_window import CODES, DEFAULT_LINE, TIMEOUT, Failure, main, open_window, type_characters  # noqa: E402
+from kestrova_window import (CODES, DEFAULT_LINE, MESSAGE_DEAF_FOR, TIMEOUT, Failure, Skip, main,  # noqa: E402
+                             open_window, type_characters)
 
 
 # Through the compositor's own text-input protocol, Qt 6.8's Wayland client
 # leaves the input method switched off for the window once the completion
 # message's surface is gone: it ignores the compositor's "leave" for a surface
 # already destroyed, and never disables the text input it had enabled there.
-# The learner gets it back by switching windows. Reported, not hidden: the
-# test says so, and says when a Qt release has mended it.
+# The learner gets it back by switching windows. Seen on sway: the rest of
+# the scenario is skipped with that reason, and runs once a Qt release has
+# mended it.
 INPUT_METHOD_OFF_AFTER_THE_MESSAGE = ("wayland-fcitx5-native",)
 
 
-def report_known_fault(session, window):
+def skip_on_known_fault(session, window):
     session.type_text(CODES["一"])
     time.sleep(1)
     box = window.shown()["input"]
     if box.startswith("一"):
         print("after OK the input method types on into the box: the known Qt fault is mended")
-    else:
-        print(f"KNOWN QT FAULT: after OK the input method is off, the box holds {box!r}; "
-              "the rest of the scenario needs it")
+        session.keys(*["BackSpace"] * len(box))
+        window.expect(input="")
+        return
+    raise Skip(f"Qt's Wayland client leaves the input method off after the completion message "
+               f"(the box holds {box!r}); the rest of the scenario needs it")
 
 
 def choose_lesson_with_keys(session, *steps):
@@ -81,7 +85,7 @@ def run(setup, kestrova):
         if "练习完成！" not in texts:
             raise Failure("the completion message shows " + repr(texts))
         window.expect(line="", input="")
-        time.sleep(0.6)  # the message ignores keys that were typed before it could be seen
+        time.sleep(MESSAGE_DEAF_FOR)
         session.keys("Return")
         window.expect(line=DEFAULT_LINE, input="")
         print("completion message answered; the default drill is back")
@@ -89,8 +93,7 @@ def run(setup, kestrova):
         # Typing goes on through the input method with no click: the window
         # took the keyboard back itself, with no window manager to hand it over.
         if session.setup in INPUT_METHOD_OFF_AFTER_THE_MESSAGE:
-            report_known_fault(session, window)
-            return
+            skip_on_known_fault(session, window)
         type_characters(session, window, list(DEFAULT_LINE[:2]))
         window.expect(line=DEFAULT_LINE, input=DEFAULT_LINE[:2])
         print("after OK the input method types on into the box")

@@ -23,10 +23,17 @@ CODES = {
 
 DEFAULT_LINE = "一丁万工丐功鄢正焉下"
 TIMEOUT = 20
+# The completion message ignores keys for its first half second, as typed
+# before it could be seen: an answer waits this long.
+MESSAGE_DEAF_FOR = 0.6
 
 
 class Failure(Exception):
     pass
+
+
+class Skip(Exception):
+    """A known fault outside Kestrova's code stops the scenario: a skip with its reason."""
 
 
 def number_in(name):
@@ -140,12 +147,15 @@ def committed(window, box, line, chunk_done):
 
 
 
-def open_window(setup, kestrova):
-    """Starts a private session of `setup`, opens kestrova in it with the
-    keyboard focus in the input box and the input method listening, and
-    returns the session (stop it when done) and the window."""
+def open_window(setup, kestrova, screen_reader=False):
+    """Starts a private session of `setup` (with Orca running first, if
+    `screen_reader`), opens kestrova in it with the keyboard focus in the
+    input box and the input method listening, and returns the session (stop
+    it when done) and the window."""
     session = session_for(setup).start()
     try:
+        if screen_reader:
+            session.start_screen_reader()
         session.launch([kestrova], {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
         os.environ.update(session.env)
         window = Window(session)
@@ -174,4 +184,7 @@ def main(run):
     except (Failure, TimedOut) as failure:
         print("FAIL:", failure)
         sys.exit(1)
+    except Skip as reason:
+        print("SKIP:", reason)
+        sys.exit(SKIPPED)
     print("passed")

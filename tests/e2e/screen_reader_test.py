@@ -12,8 +12,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop_session import session_for, wait_for  # noqa: E402
-from kestrova_window import DEFAULT_LINE, TIMEOUT, Failure, TimedOut, Window, main, type_characters  # noqa: E402
+from desktop_session import wait_for  # noqa: E402
+from kestrova_window import (DEFAULT_LINE, MESSAGE_DEAF_FOR, TIMEOUT, Failure, TimedOut, main,  # noqa: E402
+                             open_window, type_characters)
 
 
 class Listener:
@@ -53,14 +54,8 @@ class Listener:
 
 
 def run(setup, kestrova):
-    session = session_for(setup).start()
+    session, window = open_window(setup, kestrova, screen_reader=True)
     try:
-        session.start_screen_reader()
-        session.launch([kestrova], {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
-        os.environ.update(session.env)
-        window = Window(session)
-        window.expect(line=DEFAULT_LINE)
-        session.give_keyboard_to(window)
         listener = Listener(session)
         listener.expect("the window appears", DEFAULT_LINE)
 
@@ -93,7 +88,7 @@ def run(setup, kestrova):
         type_characters(session, window, list("纪弛绿经妇"))
         wait_for(window.completion_message_up, "the completion message", TIMEOUT)
         listener.expect("the drill is finished", "练习完成！", once=("练习完成！",))
-        time.sleep(0.6)  # the message ignores keys that were typed before it could be seen
+        time.sleep(MESSAGE_DEAF_FOR)
         session.keys("Return")
         window.expect(line=DEFAULT_LINE)
         listener.expect("after OK", DEFAULT_LINE)
