@@ -68,6 +68,7 @@ private slots:
     void lessonCaptionsFitTheOneLineList();
     void minutesAdvanceOnTheirOwn();
     void layoutIsFixedAtItsDesignPositions();
+    void onlyTheBoxAndTheListTakeTheFocusInThatOrder();
     void everyLessonCharacterHasAGlyphInTheLineFont();
     void inputBoxShowsWholeCharactersInItsMiddle();
     void aScreenReaderHearsWhatTheLearnerSees();
@@ -194,11 +195,13 @@ void MainWindowTest::choosingALessonStartsItAndReturnsTheFocus()
     const QString speed = f.shown("inputsd");
     QCOMPARE(errors, u"1"_s);
 
+    // Come to the list by Tab, so that the focus has somewhere to return from.
+    QTest::keyClick(f.input(), Qt::Key_Tab);
     f.clickLesson(6);
     QCOMPARE(f.list()->currentItem()->text(), u"五笔四区"_s);
     QCOMPARE(f.shown("text"), u"方立水炎之说就变这六"_s);
     QCOMPARE(f.input()->text(), QString());
-    QCOMPARE(QApplication::focusWidget(), f.input());
+    QTRY_COMPARE(QApplication::focusWidget(), f.input());
     QCOMPARE(f.shown("texterror"), errors);
     QCOMPARE(f.shown("inputsd"), speed);
 
@@ -424,7 +427,7 @@ void MainWindowTest::completionMessageThenTheDefaultDrill()
     f.typeLine();
     QCOMPARE(f.shown("text"), u"纪弛绿经双"_s);
     f.commit(u"纪弛绿经"_s);
-    QVERIFY(f.input()->text() == u"纪弛绿经"_s);
+    QCOMPARE(f.input()->text(), u"纪弛绿经"_s);
 
     f.dismissCompletionWithOk();
     f.commit(u"双"_s);
@@ -672,10 +675,13 @@ void MainWindowTest::layoutIsFixedAtItsDesignPositions()
 
     // A full line is about as wide as the box sized for ten characters.
     QVERIFY(qAbs(f.control("text")->width() - f.input()->width()) < 40);
+}
 
-    // Only the input box and the list take the focus, in that order. A click
-    // anywhere else, a label or a chart, leaves the keyboard with the box; a
-    // click on the list picks a lesson without taking it either.
+void MainWindowTest::onlyTheBoxAndTheListTakeTheFocusInThatOrder()
+{
+    FormmainFixture f;
+    // A click anywhere else, a label or a chart, leaves the keyboard with the
+    // box; a click on the list picks a lesson without taking it either.
     for (const QWidget* child : f.window->findChildren<QWidget*>()) {
         const Qt::FocusPolicy wanted = child == f.input() ? Qt::StrongFocus
             : child == f.list()                           ? Qt::TabFocus
