@@ -36,18 +36,14 @@ Announcer::Announcer(QWidget* window)
     , window(window)
 {
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    QAccessible::installFactory(notificationAccessible);
+    // Qt's factories serve the whole program: installed once, for every
+    // window, and never taken from another window's announcer.
+    static const bool factoryInstalled = (QAccessible::installFactory(notificationAccessible), true);
+    Q_UNUSED(factoryInstalled)
     notification = new QWidget(window);
     notification->setObjectName(notificationName);
     notification->setGeometry(0, 0, 1, 1);
     notification->hide();
-#endif
-}
-
-Announcer::~Announcer()
-{
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    QAccessible::removeFactory(notificationAccessible);
 #endif
 }
 

@@ -17,7 +17,6 @@ class Announcer : public QObject {
 
 public:
     explicit Announcer(QWidget* window);
-    ~Announcer() override;
 
     void announce(const QString& text);
 

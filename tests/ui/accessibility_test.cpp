@@ -84,6 +84,7 @@ private slots:
     void initTestCase();
     void init();
     void eachJudgedChunkAndLessonIsAnnounced();
+    void anotherWindowGoneTakesNoAnnouncementsWithIt();
     void tabToTheListTellsOfTheCaptionOnShow();
     void aLessonChosenInTheListIsAnnouncedWithTheFocusBack();
     void theCompletionMessageIsAnAlertThatSaysItsTextOnce();
@@ -121,6 +122,14 @@ void AccessibilityTest::eachJudgedChunkAndLessonIsAnnounced()
     told.clear();
     f.clickLesson(6);
     QTRY_COMPARE(announcements(), (QStringList{u"五笔四区。方立水炎之说就变这六"_s}));
+}
+
+void AccessibilityTest::anotherWindowGoneTakesNoAnnouncementsWithIt()
+{
+    FormmainFixture f;
+    delete new Formmain;
+    f.typeLine();
+    QTRY_COMPARE(announcements(), QStringList{u"邪互巧上忐卡叔督止些"_s});
 }
 
 void AccessibilityTest::tabToTheListTellsOfTheCaptionOnShow()
