@@ -74,8 +74,8 @@ void LessonList::focusInEvent(QFocusEvent* event)
 {
     QListWidget::focusInEvent(event);
     // Once the view has told of its own focus.
-    QMetaObject::invokeMethod(
-        this, [this] { Announcer::presentCurrentItem(this); }, Qt::QueuedConnection);
+    const auto presentCaptionOnShow = [this] { Announcer::presentCurrentItem(this); };
+    QMetaObject::invokeMethod(this, presentCaptionOnShow, Qt::QueuedConnection);
 }
 
 bool LessonList::viewportEvent(QEvent* event)

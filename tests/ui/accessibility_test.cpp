@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -64,6 +65,24 @@ QStringList itemsFocusedIn(QObject* view)
         if (event.type == QAccessible::Focus && event.object == view && event.child >= 0)
             names << event.text;
     return names;
+}
+
+// Where the first event told that `matches` stands: after all when none does.
+template <typename Matches>
+std::size_t firstTold(Matches matches)
+{
+    std::size_t at = 0;
+    while (at < told.size() && !std::invoke(matches, told[at]))
+        ++at;
+    return at;
+}
+
+// The focus told of `object` itself, or of an item inside it.
+std::function<bool(const Told&)> focusIn(QObject* object, bool onAnItem)
+{
+    return [object, onAnItem](const Told& event) {
+        return event.type == QAccessible::Focus && event.object == object && (event.child >= 0) == onAnItem;
+    };
 }
 
 QStringList namesToldOf(QObject* object)
@@ -144,12 +163,7 @@ void AccessibilityTest::tabToTheListTellsOfTheCaptionOnShow()
         QTRY_COMPARE(itemsFocusedIn(f.list()), QStringList{caption});
         QTest::qWait(50);
         QCOMPARE(itemsFocusedIn(f.list()), QStringList{caption});
-        const auto focusOn = [&f](bool item) {
-            return std::find_if(told.begin(), told.end(), [&f, item](const Told& event) {
-                return event.type == QAccessible::Focus && event.object == f.list() && (event.child >= 0) == item;
-            });
-        };
-        QVERIFY(focusOn(false) < focusOn(true));
+        QVERIFY(firstTold(focusIn(f.list(), false)) < firstTold(focusIn(f.list(), true)));
         QTest::keyClick(f.list(), Qt::Key_End);
         QTRY_COMPARE(QApplication::focusWidget(), f.input());
     }
@@ -173,12 +187,7 @@ void AccessibilityTest::aLessonChosenInTheListIsAnnouncedWithTheFocusBack()
         QTRY_COMPARE(QApplication::focusWidget(), f.input());
         QTRY_COMPARE(announcements(), QStringList{choice.announced});
         // Announcing the focus would cut the announcement short.
-        const auto focusOnTheBox = std::find_if(told.begin(), told.end(), [&f](const Told& event) {
-            return event.type == QAccessible::Focus && event.object == f.input();
-        });
-        const auto announced =
-            std::find_if(told.begin(), told.end(), [](const Told& event) { return event.announces; });
-        QVERIFY2(focusOnTheBox < announced, choice.choice);
+        QVERIFY2(firstTold(focusIn(f.input(), false)) < firstTold(&Told::announces), choice.choice);
     }
 }
 
