@@ -102,7 +102,8 @@ void InputBoxGuard::landHeldCode()
 void InputBoxGuard::dropHeldCode()
 {
     codeEnding.stop();
-    heldCode.clear();
+    if (!heldCode.isEmpty())
+        dropped = std::exchange(heldCode, QString());
 }
 
 bool InputBoxGuard::eventFilter(QObject* watched, QEvent* event)
@@ -157,16 +158,18 @@ bool InputBoxGuard::passInputMethodEvent(const QInputMethodEvent& event)
     // learner's own choice.
     if (!commit.isEmpty() || !preedit.isEmpty())
         landHeldCode();
-    if (!commit.isEmpty() && isCodeLetters(commit)) {
-        // The code's letters land only as the learner's choice: they end a
-        // code on show, and nothing cuts it short.
-        const bool chosen = endsACodeOnShow && !keyPassedOnWhileComposing;
-        if (chosen && preedit.isEmpty()) {
+    if (!commit.isEmpty() && isCodeLetters(commit) && endsACodeOnShow) {
+        // The code's letters land only as the learner's choice: nothing may
+        // cut the code short. (With no code on show, letters are typed as
+        // they stand, by an input method in its Latin mode.)
+        if (keyPassedOnWhileComposing) {
+            dropped = commit;
+            commit.clear();
+        } else if (preedit.isEmpty()) {
             heldCode = commit;
             codeEnding.start();
-        }
-        if (!chosen || preedit.isEmpty())
             commit.clear();
+        }
     } else if (!composing.isEmpty() && preedit.isEmpty() && commit.isEmpty()) {
         // The code is gone from the box with nothing committed: given up, or
         // only hidden while the input method still holds it (IBus's table).

@@ -305,6 +305,9 @@ void MainWindowTest::aCutCompositionLandsOnceAndNeverAsItsCode()
              leaveTheBox(f);
          },
          u"一丁"_s},
+        // With no code on show, letters are typed as they stand (an input
+        // method in its Latin mode).
+        {"letters with no code", QString(), [](FormmainFixture& f) { f.commit(u"abc"_s); }, u"一abc"_s},
         // Return commits what the input method commits: its letters too, judged as typed.
         {"Return", u"sgh"_s, [](FormmainFixture& f) { f.commit(u"sgh"_s); }, u"一sgh"_s},
         // IBus's table hides the character it showed, then commits the letters.
