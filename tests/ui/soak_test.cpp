@@ -64,20 +64,45 @@ void SoakTest::longHostileSession()
     FormmainFixture f;
     f.timer()->stop(); // the session ticks when the dice say so
 
+    // The oracle: a drill fed what the box should hold, worked out from the
+    // events the soak makes rather than read from the box, whose rules are
+    // what is checked.
     PracticeDrill drill;
     ExpectedDisplay expected;
     expected.apply(drill.restart());
+    QString inBox;
+    // From the check that finishes a drill until its message is up.
     bool completionOwed = false;
-    QObject::connect(f.input(), &QLineEdit::textChanged, f.window.get(), [&](const QString& content) {
-        const DisplayState state = drill.inputChanged(viewOf(content));
+    auto land = [&](const QString& text) {
+        if (text.isEmpty())
+            return;
+        inBox += text;
+        const DisplayState state = drill.inputChanged(viewOf(inBox));
+        if (state.clearInput)
+            inBox.clear();
         completionOwed = completionOwed || state.finished;
         expected.apply(state);
-    });
+    };
+    // What an input method commits lands without control characters.
+    auto committed = [](QString text) {
+        text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+        return text;
+    };
+    // Backspace takes the last character: a surrogate pair whole.
+    auto erase = [&] {
+        const qsizetype size = inBox.size();
+        const bool pair = size >= 2 && inBox[size - 1].isLowSurrogate() && inBox[size - 2].isHighSurrogate();
+        inBox.chop(pair ? 2 : 1);
+    };
     QObject::connect(f.list(), &QListWidget::itemSelectionChanged, f.window.get(), [&] {
+        // A lesson picked once the drill is finished starts nothing.
         if (completionOwed)
             return;
         const auto selected = f.list()->selectedItems();
-        expected.apply(drill.selectLesson(selected.isEmpty() ? -1 : f.list()->row(selected.first())));
+        const DisplayState state = drill.selectLesson(selected.isEmpty() ? -1 : f.list()->row(selected.first()));
+        if (state.clearInput)
+            inBox.clear();
+        expected.apply(state);
     });
     QObject::connect(f.timer(), &QTimer::timeout, f.window.get(), [&] { expected.apply(drill.tick()); });
 
@@ -91,6 +116,8 @@ void SoakTest::longHostileSession()
         const bool owed = completionOwed;
         completionOwed = false;
         ++completions;
+        // What was on its way when the drill finished belongs to no drill.
+        inBox.clear();
         expected.apply(drill.restart());
         box->button(QMessageBox::Ok)->click();
         QCOMPARE(message, u"练习完成！"_s);
@@ -138,18 +165,23 @@ void SoakTest::longHostileSession()
             clock.start();
             QTest::keySequence(f.input(), QKeySequence::Paste);
             slowestPasteMs = qMax(slowestPasteMs, clock.elapsed());
+            land(QApplication::clipboard()->text());
             if (!completionOwed) // a finished drill's box is emptied when the message comes up
                 QCOMPARE(f.input()->text(), QString());
             ++counts[u"large pastes"_s];
         } else if (roll < 60) {
             QApplication::clipboard()->setText(typedText(pick(1, 40)));
             QTest::keySequence(f.input(), QKeySequence::Paste);
+            land(QApplication::clipboard()->text());
             ++counts[u"small pastes"_s];
         } else if (roll < 600) {
-            f.commit(typedText(pick(1, 12)));
+            const QString text = typedText(pick(1, 12));
+            f.commit(text);
+            land(committed(text));
             ++counts[u"commits"_s];
         } else if (roll < 700) {
             QTest::keyClick(f.input(), Qt::Key_Backspace);
+            erase();
             ++counts[u"deletions"_s];
         } else if (roll < 760) {
             const int index = pick(-3, 12);
@@ -178,6 +210,7 @@ void SoakTest::longHostileSession()
         QCoreApplication::processEvents();
         QVERIFY2(!completionOwed, "the completion message did not come up");
 
+        QCOMPARE(f.input()->text(), inBox);
         const QString line = f.shown("text");
         QCOMPARE(line, expected.line);
         QVERIFY(line.size() <= CHUNK_LENGTH);
