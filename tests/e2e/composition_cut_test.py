@@ -55,6 +55,9 @@ def tab_then_a_code(session, window):
     """Tab sits next to Q: pressed by accident, the next code must not turn
     into another character."""
     session.keys("Tab")
+    # The input method hands Tab back before the focus moves: a learner's
+    # next key comes later than that.
+    wait_for(lambda: not window.box_has_focus(), "the focus leaving the box", TIMEOUT)
     session.type_text(CODES[NEXT])
     session.keys("space")
     box = expect_one_of(window, f"Tab, then the code of {NEXT}", ("", NEXT))
