@@ -20,6 +20,9 @@ test=(
   libgtest-dev clang-format
   # private X and Wayland sessions for tests that need a real display
   xvfb xauth x11-utils sway wtype qt6-wayland
+  # the desktops learners run, headless: KDE Plasma's KWin (keys through its own
+  # fake input protocol, a helper built here) and GNOME's shell
+  kwin-wayland plasma-wayland-protocols libwayland-dev gnome-shell python3-gi gir1.2-gtk-3.0
   # real input methods driven by key presses, read back over AT-SPI
   dbus ibus ibus-table-wubi
   fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6

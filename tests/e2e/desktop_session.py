@@ -34,9 +34,13 @@ SETUPS = {
     "wayland-ibus-table": ("wayland", "ibus-table", "ibus"),
     "wayland-fcitx5-wbx": ("wayland", "fcitx5-wbx", "fcitx"),
     "wayland-fcitx5-native": ("wayland", "fcitx5-wbx", None),
+    "kwin-fcitx5-native": ("kwin", "fcitx5-wbx", None),
+    "kwin-ibus-table": ("kwin", "ibus-table", "ibus"),
+    "gnome-ibus-table": ("gnome", "ibus-table", "ibus"),
+    "gnome-ibus-native": ("gnome", "ibus-table", None),
 }
 # Qt's Wayland client speaks text-input-v3 from Qt 6.7 on.
-NEEDS_QT = {"wayland-fcitx5-native": (6, 7)}
+NEEDS_QT = {"wayland-fcitx5-native": (6, 7), "gnome-ibus-native": (6, 7)}
 
 IBUS_WUBI_TABLE = "table:wubi-jidian86"
 # sway refuses to run as root; it runs as this unprivileged user.
@@ -66,7 +70,8 @@ def config_text(name, **fields):
 
 
 def session_for(setup):
-    kind = {"x11": X11Session, "wayland": WaylandSession}[SETUPS[setup][0]]
+    kind = {"x11": X11Session, "wayland": WaylandSession, "kwin": KWinSession,
+            "gnome": GnomeSession}[SETUPS[setup][0]]
     return kind(setup)
 
 
@@ -94,16 +99,20 @@ class DesktopSession:
             "XDG_DATA_HOME": self._folder("home/.local/share"),
             "GSETTINGS_BACKEND": "memory",
         }
-        self._start_display()
+        # The bus first: a desktop shell uses it from its start.
         self._start_session_bus()
+        self._start_display()
         self._start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        self._start_input_method()
+        return self
+
+    def _start_input_method(self):
         {
             "ibus-table": self._start_ibus_table,
             "ibus-rime": self._start_ibus_rime,
             "fcitx5-wbx": lambda: self._start_fcitx5("wbx"),
             "fcitx5-rime": lambda: self._start_fcitx5("rime"),
         }[self.input_method]()
-        return self
 
     def _folder(self, name):
         path = os.path.join(self.root, name)
@@ -165,13 +174,21 @@ class DesktopSession:
         self._start_ibus()
         self._switch_ibus_engine("rime")
 
-    def _start_fcitx5(self, im):
+    def _configure_fcitx5(self, im):
         if im == "rime":
             self._deploy_rime(".local/share/fcitx5/rime")
         self._write(".config/fcitx5/profile", config_text("fcitx5-profile", im=im))
         self._write(".config/fcitx5/config", config_text("fcitx5-config"))
-        # No panel or tray: nothing here looks at them.
-        self._start(["fcitx5", "--disable=classicui,kimpanel,notificationitem,notifications"])
+
+    # No panel or tray: nothing here looks at them.
+    FCITX5 = ["fcitx5", "--disable=classicui,kimpanel,notificationitem,notifications"]
+
+    def _start_fcitx5(self, im):
+        self._configure_fcitx5(im)
+        self._start(self.FCITX5)
+        self._wait_for_fcitx5()
+
+    def _wait_for_fcitx5(self):
         wait_for(lambda: self._run("fcitx5-remote", check=False).stdout.strip() in ("1", "2"),
                  "fcitx5 answering")
 
@@ -182,10 +199,12 @@ class DesktopSession:
         Under load fcitx5 now and then creates the context unfocused; the
         learner then moves the focus away and back, as `refocus` does."""
         if not self.input_method.startswith("fcitx5"):
+            wait_for(self._ibus_context_focused, "an input context focused in IBus")
+            time.sleep(1)
             return
         # Through fcitx5's own Wayland front end the context has no program name:
         # the window is the only client of the compositor.
-        context = r"program:kestrova .*focus:1" if self.qt_im_module else r"frontend:wayland_v2 .*focus:1"
+        context = r"program:kestrova .*focus:1" if self.qt_im_module else r"frontend:wayland\S* .*focus:1"
         for attempt in range(3):
             try:
                 wait_for(lambda: re.search(context, self._fcitx5_contexts()),
@@ -201,6 +220,14 @@ class DesktopSession:
         # The program's side learns of its context a moment after fcitx5; a
         # learner's first key comes later than that anyway.
         time.sleep(1)
+
+    def _ibus_context_focused(self):
+        address = self._run("ibus", "address", check=False).stdout.strip()
+        current = self._run("gdbus", "call", "--address", address, "--dest", "org.freedesktop.IBus",
+                            "--object-path", "/org/freedesktop/IBus", "--method",
+                            "org.freedesktop.DBus.Properties.Get", "org.freedesktop.IBus", "CurrentInputContext",
+                            check=False).stdout
+        return "InputContext_" in current
 
     def input_contexts(self):
         """The input method's own account of its contexts, where it gives one."""
@@ -401,3 +428,184 @@ class WaylandSession(DesktopSession):
         self._run("swaymsg", "-s", self._sway_socket, "workspace", "away")
         time.sleep(seconds)
         self._run("swaymsg", "-s", self._sway_socket, "workspace", "1")
+
+
+# Linux input event codes of the keys the tests press, by xdotool's names.
+KEY_CODES = {
+    **{letter: code for row, first in (("qwertyuiop", 16), ("asdfghjkl", 30), ("zxcvbnm", 44))
+       for code, letter in enumerate(row, first)},
+    "Escape": 1, "BackSpace": 14, "Tab": 15, "Return": 28, "Control_L": 29, "Shift_L": 42, "comma": 51,
+    "Alt_L": 56, "space": 57, "Home": 102, "Up": 103, "Left": 105, "Right": 106, "End": 107, "Down": 108,
+    "Delete": 111,
+}
+CHARACTER_KEYS = {" ": "space", ",": "comma"}
+
+
+class DeviceKeyboardSession(DesktopSession):
+    """A desktop whose compositor takes keys from an input device of its own
+    offering: a helper holds the device for the whole session and reads
+    "key CODE 1|0" lines, answering "ok" to each."""
+
+    has_pointer = False
+
+    def _start_keyboard(self, argv):
+        self._keyboard = self._start(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE, log_name="keyboard")
+
+    def _key(self, name, pressed):
+        self._send_to_keyboard(f"key {KEY_CODES[name]} {int(pressed)}")
+
+    def _send_to_keyboard(self, line):
+        self._keyboard.stdin.write((line + "\n").encode())
+        self._keyboard.stdin.flush()
+        if self._keyboard.stdout.readline() != b"ok\n":
+            raise TimedOut(f"the compositor did not take {line!r}: see keyboard.log in {self.root}")
+
+    def _press_and_release(self, name):
+        """A key as xdotool names it: "Home", or a chord such as "ctrl+a"."""
+        *modifiers, key = name.split("+")
+        held = [MODIFIER_KEYS[modifier] for modifier in modifiers]
+        for modifier in held:
+            self._key(modifier, True)
+        self._key(key, True)
+        self._key(key, False)
+        for modifier in reversed(held):
+            self._key(modifier, False)
+        time.sleep(0.06)
+
+    def type_text(self, text):
+        for character in text:
+            self._press_and_release(CHARACTER_KEYS.get(character, character))
+
+    def keys(self, *names):
+        for name in names:
+            self._press_and_release(name)
+
+    def click(self, x, y):
+        raise NotImplementedError("where the compositor puts the window is not known here")
+
+    def launch(self, argv, extra_env):
+        self.env["QT_QPA_PLATFORM"] = "wayland"
+        return super().launch(argv, extra_env)
+
+    def give_keyboard_to(self, window):
+        """The compositor gives a new window the keyboard itself."""
+        self.wait_for_input_context(refocus=lambda: None)
+
+    def away_and_back(self, seconds):
+        """Another window opens and takes the keyboard for `seconds`; when it
+        closes, the compositor gives the keyboard back to Kestrova's."""
+        other = self._start(["/usr/bin/python3", OTHER_WINDOW, str(seconds)],
+                            env={**self.env, "GDK_BACKEND": "wayland"}, stdout=subprocess.PIPE)
+        try:
+            if other.stdout.readline() != b"active\n":
+                raise TimedOut("the other window never took the keyboard: see python3.log in " + self.root)
+            other.wait(timeout=TIMEOUT_OF_OTHER_WINDOW + seconds)
+        finally:
+            if other.poll() is None:
+                os.killpg(other.pid, signal.SIGTERM)
+
+
+OTHER_WINDOW = os.path.join(os.path.dirname(os.path.abspath(__file__)), "other_window.py")
+TIMEOUT_OF_OTHER_WINDOW = 10
+
+
+class KWinSession(DeviceKeyboardSession):
+    """A headless KWin (KDE Plasma's compositor) on a virtual screen; keys
+    from its fake input device (kwin_fake_input). Where Qt reaches the
+    input method through the compositor, KWin starts fcitx5 itself."""
+
+    def _start_display(self):
+        # Debian 12's kwin_wayland carries a file capability, which a
+        # container may refuse to run; a plain copy runs, under its own name.
+        kwin = os.path.join(self._folder("kwin"), "kwin_wayland")
+        shutil.copy("/usr/bin/kwin_wayland", kwin)
+        argv = [kwin, "--virtual", "--width", "1024", "--height", "768", "--socket", "wayland-kestrova"]
+        if not self.qt_im_module:
+            self._configure_fcitx5(self.input_method.removeprefix("fcitx5-"))
+            launcher = os.path.join(self.root, "kwin", "input-method")
+            with open(launcher, "w") as file:
+                file.write("#!/bin/sh\nexec " + " ".join(self.FCITX5) + "\n")
+            os.chmod(launcher, 0o755)
+            argv += ["--inputmethod", launcher]
+        # What KWin's scripts print goes to its log (window_origin reads it there).
+        self._start(argv, env={**self.env, "KWIN_WAYLAND_NO_PERMISSION_CHECKS": "1",
+                               "QT_LOGGING_RULES": "kwin_scripting=true"}, log_name="kwin")
+        self.env["WAYLAND_DISPLAY"] = "wayland-kestrova"
+        wait_for(lambda: os.path.exists(os.path.join(self.env["XDG_RUNTIME_DIR"], "wayland-kestrova")),
+                 "KWin's Wayland socket")
+        self._start_keyboard([os.environ["KESTROVA_FAKE_INPUT"]])
+
+    has_pointer = True
+
+    def click(self, x, y):
+        """A click at `x`, `y` in Kestrova's window (where Qt on Wayland
+        places everything: it does not know where its window is)."""
+        left, top = self._window_origin()
+        for line in (f"move {left + x} {top + y}", "button 272 1", "button 272 0"):  # 272: the left button
+            self._send_to_keyboard(line)
+
+    def _window_origin(self):
+        """Where KWin has put Kestrova's window, from a script run in KWin."""
+        self._scripts = getattr(self, "_scripts", 0) + 1
+        name = f"kestrova-window-origin-{self._scripts}"
+        script = os.path.join(self.root, "kwin", name + ".js")
+        with open(script, "w") as file:
+            file.write(config_text("kwin-window-origin.js", script=name))
+        log = os.path.join(self.root, "kwin.log")
+        scripting = ["gdbus", "call", "--session", "--dest", "org.kde.KWin", "--object-path", "/Scripting",
+                     "--method"]
+        self._run(*scripting, "org.kde.kwin.Scripting.loadScript", script, name)
+        self._run(*scripting, "org.kde.kwin.Scripting.start")
+
+        def printed():
+            with open(log, errors="replace") as file:
+                found = re.search(name + r" (-?[0-9]+) (-?[0-9]+)", file.read())
+            return found and (int(found.group(1)), int(found.group(2)))
+        try:
+            return wait_for(printed, "KWin telling where Kestrova's window is", 10)
+        finally:
+            self._run(*scripting, "org.kde.kwin.Scripting.unloadScript", name, check=False)
+
+    def _start_input_method(self):
+        if self.qt_im_module:
+            super()._start_input_method()
+        else:
+            self._wait_for_fcitx5()
+
+
+class GnomeSession(DeviceKeyboardSession):
+    """A headless gnome-shell on a virtual monitor, which starts IBus itself
+    and picks the Wubi table as its input source; keys through mutter's
+    remote desktop API (mutter_keyboard.py)."""
+
+    def _start_display(self):
+        # gnome-shell does not start without a system bus: an empty one serves.
+        config = os.path.join(self.root, "system-bus.conf")
+        with open(config, "w") as file:
+            file.write(config_text("session-bus.conf", runtime=self._folder("system-bus")))
+        bus = self._start(["dbus-daemon", "--nofork", "--config-file=" + config, "--print-address=1"],
+                          stdout=subprocess.PIPE, log_name="system-bus")
+        self.env["DBUS_SYSTEM_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
+        self.env["GSETTINGS_BACKEND"] = "keyfile"
+        self._write(".config/glib-2.0/settings/keyfile", config_text("gnome-settings", engine=IBUS_WUBI_TABLE))
+        self._start(["gnome-shell", "--headless", "--wayland", "--no-x11", "--virtual-monitor", "1024x768",
+                     "--wayland-display", "wayland-kestrova"])
+        self.env["WAYLAND_DISPLAY"] = "wayland-kestrova"
+        # The shell opens its overview once started; it takes every key until closed.
+        wait_for(lambda: self._shell_property("OverviewActive") == "(<true>,)", "gnome-shell's overview", 60)
+        self._run("gdbus", "call", "--session", "--dest", "org.gnome.Shell", "--object-path", "/org/gnome/Shell",
+                  "--method", "org.freedesktop.DBus.Properties.Set", "org.gnome.Shell", "OverviewActive", "<false>")
+        wait_for(lambda: self._shell_property("OverviewActive") == "(<false>,)", "gnome-shell's overview closing")
+        self._start_keyboard(["/usr/bin/python3", MUTTER_KEYBOARD])
+
+    def _shell_property(self, name):
+        return self._run("gdbus", "call", "--session", "--dest", "org.gnome.Shell", "--object-path",
+                         "/org/gnome/Shell", "--method", "org.freedesktop.DBus.Properties.Get", "org.gnome.Shell",
+                         name, check=False).stdout.strip()
+
+    def _start_input_method(self):
+        wait_for(lambda: self._run("ibus", "engine", check=False).stdout.strip() == IBUS_WUBI_TABLE,
+                 "gnome-shell switching IBus to " + IBUS_WUBI_TABLE, 60)
+
+
+MUTTER_KEYBOARD = os.path.join(os.path.dirname(os.path.abspath(__file__)), "mutter_keyboard.py")
