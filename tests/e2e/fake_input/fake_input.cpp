@@ -19,22 +19,24 @@
 namespace {
 
 struct Globals {
-    org_kde_kwin_fake_input *fakeInput = nullptr;
+    org_kde_kwin_fake_input* fakeInput = nullptr;
 };
 
-void announceGlobal(void *data, wl_registry *registry, uint32_t name, const char *interface, uint32_t version)
+void announceGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version)
 {
     if (std::strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 && version >= 4) {
-        static_cast<Globals *>(data)->fakeInput = static_cast<org_kde_kwin_fake_input *>(
+        static_cast<Globals*>(data)->fakeInput = static_cast<org_kde_kwin_fake_input*>(
             wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, 4));
     }
 }
 
-void removeGlobal(void *, wl_registry *, uint32_t) {}
+void removeGlobal(void*, wl_registry*, uint32_t)
+{
+}
 
 const wl_registry_listener registryListener = {announceGlobal, removeGlobal};
 
-bool send(org_kde_kwin_fake_input *fakeInput, const std::string &line)
+bool send(org_kde_kwin_fake_input* fakeInput, const std::string& line)
 {
     std::istringstream words(line);
     std::string verb;
@@ -65,13 +67,13 @@ bool send(org_kde_kwin_fake_input *fakeInput, const std::string &line)
 
 int main()
 {
-    wl_display *display = wl_display_connect(nullptr);
+    wl_display* display = wl_display_connect(nullptr);
     if (!display) {
         std::fprintf(stderr, "kwin_fake_input: no Wayland display\n");
         return 1;
     }
     Globals globals;
-    wl_registry *registry = wl_display_get_registry(display);
+    wl_registry* registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &registryListener, &globals);
     wl_display_roundtrip(display);
     if (!globals.fakeInput) {
