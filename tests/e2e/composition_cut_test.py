@@ -7,8 +7,8 @@ input method at once.
 Run with Debian's own python3 (pyatspi lives there):
     composition_cut_test.py keys|focus|clicks SETUP KESTROVA
 keys: keys the input method passes on, and Return; focus: the keyboard
-leaving the window and coming back; clicks: the pointer, which the headless
-Wayland compositor has not: there the click scenarios are reported as skipped.
+leaving the window and coming back; clicks: the pointer, where the session can
+click in the window (elsewhere the click scenarios are reported as skipped).
 """
 
 import os
@@ -213,7 +213,8 @@ def run(kind, setup, kestrova):
 
 if __name__ == "__main__":
     kind = sys.argv.pop(1)
-    if kind == "clicks" and not session_for(sys.argv[1]).has_pointer:
-        print("SKIP: this session has no pointer to click with")
+    cannot_click = session_for(sys.argv[1]).cannot_click
+    if kind == "clicks" and cannot_click:
+        print("SKIP: no clicks here:", cannot_click)
         sys.exit(SKIPPED)
     main(lambda setup, kestrova: run(kind, setup, kestrova))

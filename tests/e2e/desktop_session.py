@@ -324,7 +324,7 @@ class DesktopSession:
 class X11Session(DesktopSession):
     """Xvfb with no window manager; keys and clicks from xdotool's XTEST."""
 
-    has_pointer = True
+    cannot_click = None
 
     def _start_display(self):
         server, self.env["DISPLAY"] = start_x_server(stdout=self._log("Xvfb"), stderr=subprocess.STDOUT,
@@ -370,7 +370,7 @@ class WaylandSession(DesktopSession):
     """A headless sway with Kestrova on Qt's Wayland platform; keys from a
     virtual keyboard (wtype). The headless outputs have no pointer."""
 
-    has_pointer = False
+    cannot_click = "the headless sway has no pointer"
 
     def _start_display(self):
         user = pwd.getpwnam(COMPOSITOR_USER)
@@ -446,8 +446,6 @@ class DeviceKeyboardSession(DesktopSession):
     offering: a helper holds the device for the whole session and reads
     "key CODE 1|0" lines, answering "ok" to each."""
 
-    has_pointer = False
-
     def _start_keyboard(self, argv):
         self._keyboard = self._start(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE, log_name="keyboard")
 
@@ -479,9 +477,6 @@ class DeviceKeyboardSession(DesktopSession):
     def keys(self, *names):
         for name in names:
             self._press_and_release(name)
-
-    def click(self, x, y):
-        raise NotImplementedError("where the compositor puts the window is not known here")
 
     def launch(self, argv, extra_env):
         self.env["QT_QPA_PLATFORM"] = "wayland"
@@ -535,7 +530,7 @@ class KWinSession(DeviceKeyboardSession):
                  "KWin's Wayland socket")
         self._start_keyboard([os.environ["KESTROVA_FAKE_INPUT"]])
 
-    has_pointer = True
+    cannot_click = None
 
     def click(self, x, y):
         """A click at `x`, `y` in Kestrova's window (where Qt on Wayland
@@ -577,6 +572,10 @@ class GnomeSession(DeviceKeyboardSession):
     """A headless gnome-shell on a virtual monitor, which starts IBus itself
     and picks the Wubi table as its input source; keys through mutter's
     remote desktop API (mutter_keyboard.py)."""
+
+    # A remote desktop's pointer goes where it is sent, but the shell keeps to
+    # itself where it put Kestrova's window.
+    cannot_click = "gnome-shell does not tell the tests where it put the window"
 
     def _start_display(self):
         # gnome-shell does not start without a system bus: an empty one serves.
