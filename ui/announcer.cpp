@@ -2,62 +2,67 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
-#include <QAccessibleWidget>
+#include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QWidget>
-
-namespace {
-
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-const QString notificationName = QStringLiteral("announcement");
-
-// An empty widget, read by screen readers as a notification named with its text.
-class NotificationAccessible : public QAccessibleWidget {
-public:
-    explicit NotificationAccessible(QWidget* widget)
-        : QAccessibleWidget(widget, QAccessible::Notification)
-    {
-    }
-};
-
-QAccessibleInterface* notificationAccessible(const QString&, QObject* object)
-{
-    if (object && object->isWidgetType() && object->objectName() == notificationName)
-        return new NotificationAccessible(static_cast<QWidget*>(object));
-    return nullptr;
-}
-#endif
-
-} // namespace
 
 Announcer::Announcer(QWidget* window)
     : QObject(window)
     , window(window)
 {
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    // Qt's factories serve the whole program: installed once, for every
-    // window, and never taken from another window's announcer.
-    static const bool factoryInstalled = (QAccessible::installFactory(notificationAccessible), true);
-    Q_UNUSED(factoryInstalled)
-    notification = new QWidget(window);
-    notification->setObjectName(notificationName);
-    notification->setGeometry(0, 0, 1, 1);
-    notification->hide();
-#endif
 }
 
 void Announcer::announce(const QString& text)
 {
+    QWidget* focus = window->focusWidget();
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QAccessibleAnnouncementEvent event(window, text);
     QAccessible::updateAccessibility(&event);
 #else
-    notification->hide();
-    notification->setAccessibleName(text);
-    notification->show();
+    // Before Qt 6.8 has announcements, the focused control takes the text as
+    // its name until it loses the focus: a screen reader says a new name of
+    // the focused control, even while another program floods it with events
+    // (it drops those of anything else first).
+    if (focus)
+        focus->setAccessibleName(text);
 #endif
+    if (focus && focus != focusAtAnnouncement) {
+        if (focusAtAnnouncement)
+            focusAtAnnouncement->removeEventFilter(this);
+        focusAtAnnouncement = focus;
+        focus->installEventFilter(this);
+    }
     emit announced(text);
+}
+
+bool Announcer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && watched == focusAtAnnouncement) {
+        watched->removeEventFilter(this);
+        // Once the focus is elsewhere, where a screen reader says nothing of
+        // a name change.
+        const auto tellOnceTheFocusMoved = [this, control = focusAtAnnouncement] {
+            if (control)
+                tellNameAgain(control);
+        };
+        QMetaObject::invokeMethod(this, tellOnceTheFocusMoved, Qt::QueuedConnection);
+        focusAtAnnouncement = nullptr;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// A screen reader keeps a control's name for a while: without word of a new
+// one, it would say an old line when the box takes the focus back.
+void Announcer::tellNameAgain(QWidget* control)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleEvent renamed(control, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
+#else
+    // Named by its label again; Qt tells of it.
+    control->setAccessibleName(QString());
+#endif
 }
 
 void Announcer::presentCurrentItem(QAbstractItemView* view)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QtGlobal>
 
 class QAbstractItemView;
@@ -31,11 +32,14 @@ signals:
     // Told to assistive technology just now.
     void announced(const QString& text);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void tellNameAgain(QWidget* control);
+
     QWidget* window;
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    // Before Qt 6.8 has announcements, a notification that shows with each
-    // new text is what screen readers speak.
-    QWidget* notification;
-#endif
+    // The control that had the focus when something was last announced: its
+    // label may have changed meanwhile.
+    QPointer<QWidget> focusAtAnnouncement;
 };

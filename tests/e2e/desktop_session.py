@@ -69,10 +69,12 @@ def config_text(name, **fields):
     return text.format(**fields) if fields else text
 
 
-def session_for(setup):
+def session_for(setup, candidate_windows=False):
+    """`candidate_windows`: the input method shows its candidates in windows
+    of its own, as on a desktop (IBus's panel, fcitx5's classic UI)."""
     kind = {"x11": X11Session, "wayland": WaylandSession, "kwin": KWinSession,
             "gnome": GnomeSession}[SETUPS[setup][0]]
-    return kind(setup)
+    return kind(setup, candidate_windows)
 
 
 class DesktopSession:
@@ -80,8 +82,9 @@ class DesktopSession:
     method, the programs launched into it, and their stopping."""
 
 
-    def __init__(self, setup):
+    def __init__(self, setup, candidate_windows=False):
         self.setup = setup
+        self.candidate_windows = candidate_windows
         _, self.input_method, self.qt_im_module = SETUPS[setup]
         self._processes = []
         self._terminals = []
@@ -148,7 +151,8 @@ class DesktopSession:
         self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
 
     def _start_ibus(self):
-        self._start(["ibus-daemon", "--replace", "--panel=disable", "--emoji-extension=disable", "--config=disable"])
+        panel = "/usr/libexec/ibus-ui-gtk3" if self.candidate_windows else "disable"
+        self._start(["ibus-daemon", "--replace", "--panel=" + panel, "--emoji-extension=disable", "--config=disable"])
 
     def _switch_ibus_engine(self, engine):
         wait_for(lambda: engine in self._run("ibus", "list-engine", check=False).stdout,
@@ -180,12 +184,14 @@ class DesktopSession:
         self._write(".config/fcitx5/profile", config_text("fcitx5-profile", im=im))
         self._write(".config/fcitx5/config", config_text("fcitx5-config"))
 
-    # No panel or tray: nothing here looks at them.
-    FCITX5 = ["fcitx5", "--disable=classicui,kimpanel,notificationitem,notifications"]
+    # No tray or notifications, and no candidate windows unless asked for.
+    def _fcitx5_argv(self):
+        disabled = "kimpanel,notificationitem,notifications" + ("" if self.candidate_windows else ",classicui")
+        return ["fcitx5", "--disable=" + disabled]
 
     def _start_fcitx5(self, im):
         self._configure_fcitx5(im)
-        self._start(self.FCITX5)
+        self._start(self._fcitx5_argv())
         self._wait_for_fcitx5()
 
     def _wait_for_fcitx5(self):
@@ -519,7 +525,7 @@ class KWinSession(DeviceKeyboardSession):
             self._configure_fcitx5(self.input_method.removeprefix("fcitx5-"))
             launcher = os.path.join(self.root, "kwin", "input-method")
             with open(launcher, "w") as file:
-                file.write("#!/bin/sh\nexec " + " ".join(self.FCITX5) + "\n")
+                file.write("#!/bin/sh\nexec " + " ".join(self._fcitx5_argv()) + "\n")
             os.chmod(launcher, 0o755)
             argv += ["--inputmethod", launcher]
         # What KWin's scripts print goes to its log (window_origin reads it there).

@@ -147,12 +147,13 @@ def committed(window, box, line, chunk_done):
 
 
 
-def open_window(setup, kestrova, screen_reader=False):
+def open_window(setup, kestrova, screen_reader=False, candidate_windows=False):
     """Starts a private session of `setup` (with Orca running first, if
-    `screen_reader`), opens kestrova in it with the keyboard focus in the
+    `screen_reader`; with the input method's candidate windows, if
+    `candidate_windows`), opens kestrova in it with the keyboard focus in the
     input box and the input method listening, and returns the session (stop
     it when done) and the window."""
-    session = session_for(setup).start()
+    session = session_for(setup, candidate_windows).start()
     try:
         if screen_reader:
             session.start_screen_reader()

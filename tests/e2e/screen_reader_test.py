@@ -4,7 +4,9 @@ says at each step, read from its debug file, with Wubi typed through the
 session's input method. Orca runs with its default settings.
 
 Run with Debian's own python3 (pyatspi lives there):
-    screen_reader_test.py SETUP KESTROVA
+    screen_reader_test.py SETUP KESTROVA [--candidate-windows]
+--candidate-windows: the input method shows its candidates in windows of its
+own, as on a desktop (IBus's panel, fcitx5's classic UI).
 """
 
 import os
@@ -53,8 +55,8 @@ class Listener:
             raise Failure(f"{event}: Orca said {repeated} more than once")
 
 
-def run(setup, kestrova):
-    session, window = open_window(setup, kestrova, screen_reader=True)
+def run(setup, kestrova, candidate_windows):
+    session, window = open_window(setup, kestrova, screen_reader=True, candidate_windows=candidate_windows)
     try:
         listener = Listener(session)
         listener.expect("the window appears", DEFAULT_LINE)
@@ -101,4 +103,7 @@ def run(setup, kestrova):
 
 
 if __name__ == "__main__":
-    main(run)
+    candidate_windows = "--candidate-windows" in sys.argv
+    if candidate_windows:
+        sys.argv.remove("--candidate-windows")
+    main(lambda setup, kestrova: run(setup, kestrova, candidate_windows))

@@ -27,14 +27,15 @@ struct Told {
 std::vector<Told> told;
 
 // What an event announces, if it is an announcement: from Qt 6.8 the
-// desktop's own; before, a notification that shows with its text.
+// desktop's own; before, a new name of the control with the focus.
 std::optional<QString> announcement(QAccessibleEvent* event, QAccessibleInterface* about)
 {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    Q_UNUSED(about)
     if (event->type() == QAccessible::Announcement)
         return static_cast<QAccessibleAnnouncementEvent*>(event)->message();
 #else
-    if (event->type() == QAccessible::ObjectShow && about && about->role() == QAccessible::Notification)
+    if (event->type() == QAccessible::NameChanged && event->object() == QApplication::focusWidget() && about)
         return about->text(QAccessible::Name);
 #endif
     return std::nullopt;
@@ -85,11 +86,18 @@ std::function<bool(const Told&)> focusIn(QObject* object, bool onAnItem)
     };
 }
 
+std::function<bool(const Told&)> renamed(QObject* object)
+{
+    return [object](const Told& event) {
+        return event.type == QAccessible::NameChanged && event.object == object && !event.announces;
+    };
+}
+
 QStringList namesToldOf(QObject* object)
 {
     QStringList names;
     for (const Told& event : told)
-        if (event.type == QAccessible::NameChanged && event.object == object)
+        if (renamed(object)(event))
             names << event.text;
     return names;
 }
@@ -106,6 +114,7 @@ private slots:
     void anotherWindowGoneTakesNoAnnouncementsWithIt();
     void tabToTheListTellsOfTheCaptionOnShow();
     void aLessonChosenInTheListIsAnnouncedWithTheFocusBack();
+    void theBoxLeftAfterAnAnnouncementTellsItIsNamedByTheLine();
     void theCompletionMessageIsAnAlertThatSaysItsTextOnce();
     void aStatisticIsRenamedOnlyWhenItsNumberChanges();
 };
@@ -189,6 +198,25 @@ void AccessibilityTest::aLessonChosenInTheListIsAnnouncedWithTheFocusBack()
         // Announcing the focus would cut the announcement short.
         QVERIFY2(firstTold(focusIn(f.input(), false)) < firstTold(&Told::announces), choice.choice);
     }
+}
+
+void AccessibilityTest::theBoxLeftAfterAnAnnouncementTellsItIsNamedByTheLine()
+{
+    FormmainFixture f;
+    const QString nextLine = u"邪互巧上忐卡叔督止些"_s;
+    f.typeLine();
+    QTRY_COMPARE(announcements(), QStringList{nextLine});
+    told.clear();
+    QTest::keyClick(f.input(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.list());
+    // Told once the list has the focus: a screen reader forgets the name it
+    // kept of the box, and says nothing of it.
+    QTRY_COMPARE(namesToldOf(f.input()), QStringList{nextLine});
+    QVERIFY(firstTold(focusIn(f.list(), false)) < firstTold(renamed(f.input())));
+    QCOMPARE(announcements(), QStringList());
+    QTest::keyClick(f.list(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), f.input());
+    QCOMPARE(QAccessible::queryAccessibleInterface(f.input())->text(QAccessible::Name), nextLine);
 }
 
 void AccessibilityTest::theCompletionMessageIsAnAlertThatSaysItsTextOnce()
