@@ -7,6 +7,44 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#endif
+
+namespace {
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// Before Qt 6.8 there are no announcements, and Qt tells a new name or
+// description without the text itself, which a screen reader then cannot
+// say. This tells one with its text, on Qt's own connection to the
+// accessibility bus (a named connection, shared with the program), as the
+// accessibility bridge would: from the control's object, in the program.
+void tellDescription(QWidget* control, const QString& description)
+{
+    QDBusConnection bridge(QStringLiteral("a11y"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    if (!bridge.isConnected() || !accessible)
+        return;
+    const QString objects = QStringLiteral("/org/a11y/atspi/accessible/");
+    QDBusMessage changed =
+        QDBusMessage::createSignal(objects + QString::number(QAccessible::uniqueId(accessible)),
+                                   QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
+    QDBusArgument application;
+    application.beginStructure();
+    application << bridge.baseService() << QDBusObjectPath(objects + QStringLiteral("root"));
+    application.endStructure();
+    changed << QStringLiteral("accessible-description") << 0 << 0 << QVariant::fromValue(QDBusVariant(description))
+            << QVariant::fromValue(application);
+    bridge.send(changed);
+}
+#endif
+
+} // namespace
+
 Announcer::Announcer(QWidget* window)
     : QObject(window)
     , window(window)
@@ -20,12 +58,11 @@ void Announcer::announce(const QString& text)
     QAccessibleAnnouncementEvent event(window, text);
     QAccessible::updateAccessibility(&event);
 #else
-    // Before Qt 6.8 has announcements, the focused control takes the text as
-    // its name until it loses the focus: a screen reader says a new name of
-    // the focused control, even while another program floods it with events
-    // (it drops those of anything else first).
+    // A screen reader says a new description of the focused control, even
+    // while another program floods it with events (it drops those of
+    // anything else first). The control's own comes back with the focus.
     if (focus)
-        focus->setAccessibleName(text);
+        tellDescription(focus, text);
 #endif
     if (focus && focus != focusAtAnnouncement) {
         if (focusAtAnnouncement)
@@ -38,16 +75,12 @@ void Announcer::announce(const QString& text)
 
 bool Announcer::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut && watched == focusAtAnnouncement) {
+    // Before Qt tells of the focus coming back, while a screen reader is still
+    // elsewhere and says nothing of a name or description told.
+    if (event->type() == QEvent::FocusIn && watched == focusAtAnnouncement) {
         watched->removeEventFilter(this);
-        // Once the focus is elsewhere, where a screen reader says nothing of
-        // a name change.
-        const auto tellOnceTheFocusMoved = [this, control = focusAtAnnouncement] {
-            if (control)
-                tellNameAgain(control);
-        };
-        QMetaObject::invokeMethod(this, tellOnceTheFocusMoved, Qt::QueuedConnection);
         focusAtAnnouncement = nullptr;
+        tellNameAgain(static_cast<QWidget*>(watched));
     }
     return QObject::eventFilter(watched, event);
 }
@@ -56,12 +89,10 @@ bool Announcer::eventFilter(QObject* watched, QEvent* event)
 // one, it would say an old line when the box takes the focus back.
 void Announcer::tellNameAgain(QWidget* control)
 {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QAccessibleEvent renamed(control, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&renamed);
-#else
-    // Named by its label again; Qt tells of it.
-    control->setAccessibleName(QString());
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    tellDescription(control, control->accessibleDescription());
 #endif
 }
 

@@ -40,6 +40,7 @@ private:
 
     QWidget* window;
     // The control that had the focus when something was last announced: its
-    // label may have changed meanwhile.
+    // label may have changed since, and before Qt 6.8 its description was
+    // told anew.
     QPointer<QWidget> focusAtAnnouncement;
 };

@@ -67,16 +67,21 @@ def run(setup, kestrova, candidate_windows):
 
         # A learner who cannot see the list listens for it, and the caption on show,
         # before choosing.
+        # The list of all nine lessons, though it shows one: nothing is chosen
+        # yet, which is nothing wrong.
         session.keys("Tab")
-        listener.expect("Tab to the lesson list", "课程选择", "简单一区", once=("简单一区",))
+        listener.expect("Tab to the lesson list", "课程选择", "简单一区", once=("简单一区",),
+                        never=("1 个项目", "未选中"))
         session.keys("End")
         window.expect(line="清晨的小城很安静，街")
-        listener.expect("文章练习 chosen with End in the list", "文章练习", "清晨的小城很安静，街")
+        listener.expect("文章练习 chosen with End in the list", "文章练习", "清晨的小城很安静，街",
+                        never=(DEFAULT_LINE, "邪互巧上忐卡叔督止些"))
         session.keys("Tab")
         listener.expect("Tab to the lesson list again", "课程选择", "文章练习", once=("文章练习",))
         session.keys("Up")
         window.expect(line="忆子妇双比敢恨怪尼也")
-        listener.expect("五笔五区 chosen with Up in the list", "五笔五区", "忆子妇双比敢恨怪尼也")
+        listener.expect("五笔五区 chosen with Up in the list", "五笔五区", "忆子妇双比敢恨怪尼也",
+                        never=(DEFAULT_LINE, "清晨的小城很安静，街"))
         if not window.box_has_focus():
             raise Failure("the input box does not have the focus after a lesson choice")
 
@@ -84,6 +89,14 @@ def run(setup, kestrova, candidate_windows):
         type_characters(session, window, ["忆", "子", "女", "双", "比", "敢", "恨", "怪", "尼", "也"])
         window.expect(line="限取陛刀好妈姆马邓艰", errors="1")
         listener.expect("a chunk with a miss", "错字数 1", "限取陛刀好妈姆马邓艰")
+
+        # Away to the list and back to the box: the line on show, and no other.
+        session.keys("Tab")
+        listener.expect("Tab to the lesson list once more", "课程选择")
+        session.keys("Tab")
+        wait_for(window.box_has_focus, "the box taking the focus back", TIMEOUT)
+        listener.expect("Tab back to the box", "限取陛刀好妈姆马邓艰",
+                        never=(DEFAULT_LINE, "忆子妇双比敢恨怪尼也", "错字数"))
 
         type_characters(session, window, list("限取陛刀好妈姆马邓艰"))
         listener.expect("the next chunk", "纪弛绿经妇", never=("错字数",))

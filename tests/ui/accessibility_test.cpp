@@ -4,6 +4,11 @@
 #include "formmain_fixture.h"
 
 #include <QAccessible>
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#endif
 
 #include <functional>
 #include <optional>
@@ -26,28 +31,42 @@ struct Told {
 // The update handler is a plain function: it records here.
 std::vector<Told> told;
 
-// What an event announces, if it is an announcement: from Qt 6.8 the
-// desktop's own; before, a new name of the control with the focus.
-std::optional<QString> announcement(QAccessibleEvent* event, QAccessibleInterface* about)
-{
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    Q_UNUSED(about)
-    if (event->type() == QAccessible::Announcement)
-        return static_cast<QAccessibleAnnouncementEvent*>(event)->message();
-#else
-    if (event->type() == QAccessible::NameChanged && event->object() == QApplication::focusWidget() && about)
-        return about->text(QAccessible::Name);
-#endif
-    return std::nullopt;
-}
-
 void record(QAccessibleEvent* event)
 {
     QAccessibleInterface* about = event->accessibleInterface(); // the child told of, if any
-    const std::optional<QString> announced = announcement(event, about);
     const QString name = about ? about->text(QAccessible::Name) : QString();
-    told.push_back({event->type(), event->object(), event->child(), announced.value_or(name), announced.has_value()});
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() == QAccessible::Announcement) {
+        const QString text = static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+        told.push_back({event->type(), event->object(), event->child(), text, true});
+        return;
+    }
+#endif
+    told.push_back({event->type(), event->object(), event->child(), name, false});
 }
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// Before Qt 6.8 an announcement is a description of the focused control,
+// told on the accessibility bus with its text: read back from there.
+class BusListener : public QObject {
+    Q_OBJECT
+
+public slots:
+    void propertyChanged(const QDBusMessage& message)
+    {
+        const QList<QVariant> arguments = message.arguments();
+        if (arguments.value(0).toString() != u"accessible-description"_s)
+            return;
+        const QString text = arguments.value(3).value<QDBusVariant>().variant().toString();
+        const QAccessible::Id id = message.path().section(u'/', -1).toUInt();
+        QAccessibleInterface* about = QAccessible::accessibleInterface(id);
+        QObject* object = about ? about->object() : nullptr;
+        // Its own description, told again once it lost the focus, announces nothing.
+        const bool announces = object && text != about->text(QAccessible::Description);
+        told.push_back({QAccessible::DescriptionChanged, object, -1, text, announces});
+    }
+};
+#endif
 
 QStringList announcements()
 {
@@ -114,9 +133,14 @@ private slots:
     void anotherWindowGoneTakesNoAnnouncementsWithIt();
     void tabToTheListTellsOfTheCaptionOnShow();
     void aLessonChosenInTheListIsAnnouncedWithTheFocusBack();
-    void theBoxLeftAfterAnAnnouncementTellsItIsNamedByTheLine();
+    void theBoxBackAfterAnAnnouncementTellsItIsNamedByTheLine();
     void theCompletionMessageIsAnAlertThatSaysItsTextOnce();
     void aStatisticIsRenamedOnlyWhenItsNumberChanges();
+
+private:
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    BusListener busListener;
+#endif
 };
 
 void AccessibilityTest::initTestCase()
@@ -124,6 +148,10 @@ void AccessibilityTest::initTestCase()
     // Qt's bridge turns on once it has joined the accessibility bus.
     QTRY_VERIFY2(QAccessible::isActive(), "Qt's accessibility bridge is off: no session or accessibility bus?");
     QAccessible::installUpdateHandler(record);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    QVERIFY(QDBusConnection(u"a11y"_s).connect(QString(), QString(), u"org.a11y.atspi.Event.Object"_s,
+                                               u"PropertyChange"_s, &busListener, SLOT(propertyChanged(QDBusMessage))));
+#endif
 }
 
 void AccessibilityTest::init()
@@ -200,23 +228,24 @@ void AccessibilityTest::aLessonChosenInTheListIsAnnouncedWithTheFocusBack()
     }
 }
 
-void AccessibilityTest::theBoxLeftAfterAnAnnouncementTellsItIsNamedByTheLine()
+void AccessibilityTest::theBoxBackAfterAnAnnouncementTellsItIsNamedByTheLine()
 {
     FormmainFixture f;
     const QString nextLine = u"邪互巧上忐卡叔督止些"_s;
     f.typeLine();
     QTRY_COMPARE(announcements(), QStringList{nextLine});
-    told.clear();
     QTest::keyClick(f.input(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), f.list());
-    // Told once the list has the focus: a screen reader forgets the name it
-    // kept of the box, and says nothing of it.
-    QTRY_COMPARE(namesToldOf(f.input()), QStringList{nextLine});
-    QVERIFY(firstTold(focusIn(f.list(), false)) < firstTold(renamed(f.input())));
-    QCOMPARE(announcements(), QStringList());
+    QCoreApplication::processEvents();
+    told.clear();
     QTest::keyClick(f.list(), Qt::Key_Tab);
     QTRY_COMPARE(QApplication::focusWidget(), f.input());
-    QCOMPARE(QAccessible::queryAccessibleInterface(f.input())->text(QAccessible::Name), nextLine);
+    // Told before the box's own focus, while a screen reader is still on the
+    // list: it forgets the name it kept of the box, and says nothing of it.
+    QCOMPARE(namesToldOf(f.input()), QStringList{nextLine});
+    QVERIFY(firstTold(renamed(f.input())) < firstTold(focusIn(f.input(), false)));
+    QTest::qWait(50);
+    QCOMPARE(announcements(), QStringList());
 }
 
 void AccessibilityTest::theCompletionMessageIsAnAlertThatSaysItsTextOnce()
