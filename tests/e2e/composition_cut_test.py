@@ -16,7 +16,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop_session import session_for, wait_for  # noqa: E402
+from desktop_session import TimedOut, session_for, wait_for  # noqa: E402
 from kestrova_window import (CODES, DEFAULT_LINE, SKIPPED, TIMEOUT, Failure, main, open_window,  # noqa: E402
                              type_characters)
 
@@ -47,7 +47,9 @@ def back_to_the_box(session, window):
     """From the lesson list, the way a learner goes back: Tab."""
     if not window.box_has_focus():
         session.keys("Tab")
-    if not window.box_has_focus():
+    try:
+        wait_for(window.box_has_focus, "the box taking the focus back", 5)
+    except TimedOut:
         raise Failure("the input box did not take the focus back")
 
 

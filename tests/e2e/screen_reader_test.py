@@ -15,7 +15,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_session import wait_for  # noqa: E402
-from kestrova_window import (DEFAULT_LINE, MESSAGE_DEAF_FOR, TIMEOUT, Failure, TimedOut, main,  # noqa: E402
+from kestrova_window import (CODES, DEFAULT_LINE, MESSAGE_DEAF_FOR, TIMEOUT, Failure, TimedOut, main,  # noqa: E402
                              open_window, type_characters)
 
 
@@ -61,6 +61,13 @@ def run(setup, kestrova, candidate_windows):
         listener = Listener(session)
         listener.expect("the window appears", DEFAULT_LINE)
 
+        # A learner who hesitates over a code, its candidates on show for a
+        # while, drops it, and then types the line right.
+        session.type_text(CODES["丐"][:2])
+        time.sleep(2)
+        session.keys("Escape")
+        time.sleep(0.5)
+        window.expect(input="")
         type_characters(session, window, list(DEFAULT_LINE))
         window.expect(line="邪互巧上忐卡叔督止些", errors="0")
         listener.expect("a clean chunk", "邪互巧上忐卡叔督止些", never=("错字数",))
