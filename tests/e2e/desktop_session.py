@@ -538,6 +538,13 @@ class KWinSession(DeviceKeyboardSession):
 
     cannot_click = None
 
+    def launch(self, argv, extra_env):
+        # A Plasma desktop draws the window's frame itself; this KWin, without
+        # its decoration plug-ins, leaves that to Qt, which would shift the
+        # window's content within where KWin put it.
+        self.env["QT_WAYLAND_DISABLE_WINDOWDECORATION"] = "1"
+        return super().launch(argv, extra_env)
+
     def click(self, x, y):
         """A click at `x`, `y` in Kestrova's window (where Qt on Wayland
         places everything: it does not know where its window is)."""
