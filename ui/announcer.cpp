@@ -100,14 +100,8 @@ void Announcer::presentCurrentItem(QAbstractItemView* view)
 {
     if (!QAccessible::isActive() || !view->hasFocus() || !view->currentIndex().isValid())
         return;
-    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
-    QAccessibleTableInterface* cells = list ? list->tableInterface() : nullptr;
-    QAccessibleInterface* item =
-        cells ? cells->cellAt(view->currentIndex().row(), view->currentIndex().column()) : nullptr;
-    if (!item)
-        return;
     QAccessibleEvent focus(view, QAccessible::Focus);
-    focus.setChild(list->indexOfChild(item));
+    focus.setChild(view->currentIndex().row());
     QAccessible::updateAccessibility(&focus);
 }
 

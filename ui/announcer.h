@@ -21,7 +21,7 @@ public:
 
     void announce(const QString& text);
 
-    // An item view tells of its current item when that changes, not when the
+    // A list view tells of its current item when that changes, not when the
     // view takes the focus: a screen reader would name the list and not the
     // item on show. Call it once the view has told of its own focus.
     static void presentCurrentItem(QAbstractItemView* view);

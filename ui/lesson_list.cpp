@@ -2,6 +2,7 @@
 
 #include "announcer.h"
 #include "lesson_catalogue.h"
+#include "lesson_list_accessible.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -18,6 +19,7 @@ bool endsAClick(const QEvent* event)
 LessonList::LessonList(QWidget* window, const QRect& geometry)
     : QListWidget(window)
 {
+    LessonListAccessible::installFactory();
     setGeometry(geometry);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setFrameShape(QFrame::NoFrame);

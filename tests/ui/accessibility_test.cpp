@@ -132,6 +132,7 @@ private slots:
     void eachJudgedChunkAndLessonIsAnnounced();
     void anotherWindowGoneTakesNoAnnouncementsWithIt();
     void tabToTheListTellsOfTheCaptionOnShow();
+    void theListHasEveryLessonAndMarksOnlyTheChosenOne();
     void aLessonChosenInTheListIsAnnouncedWithTheFocusBack();
     void theBoxBackAfterAnAnnouncementTellsItIsNamedByTheLine();
     void theCompletionMessageIsAnAlertThatSaysItsTextOnce();
@@ -204,6 +205,45 @@ void AccessibilityTest::tabToTheListTellsOfTheCaptionOnShow()
         QTest::keyClick(f.list(), Qt::Key_End);
         QTRY_COMPARE(QApplication::focusWidget(), f.input());
     }
+}
+
+void AccessibilityTest::theListHasEveryLessonAndMarksOnlyTheChosenOne()
+{
+    FormmainFixture f;
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(f.list());
+    QCOMPARE(list->role(), QAccessible::List);
+    QStringList captions;
+    for (int row = 0; row < list->childCount(); ++row) {
+        QAccessibleInterface* caption = list->child(row);
+        captions << caption->text(QAccessible::Name);
+        QCOMPARE(caption->role(), QAccessible::ListItem);
+        QCOMPARE(list->indexOfChild(caption), row);
+        QCOMPARE(list->child(row), caption);
+        // Nothing is chosen yet: no caption is marked, not even as not chosen.
+        QVERIFY(!caption->state().selectable);
+        // Only the caption on show is on screen.
+        QCOMPARE(bool(caption->state().invisible), row != 0);
+    }
+    QCOMPARE(captions.size(), 9);
+    QCOMPARE(captions.first(), u"简单一区"_s);
+    QCOMPARE(captions.last(), u"文章练习"_s);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Screen readers count the items on show unless told how many there are.
+    QAccessibleAttributesInterface* attributes = list->attributesInterface();
+    QVERIFY(attributes);
+    const auto custom = attributes->attributeValue(QAccessible::Attribute::Custom).value<QHash<QString, QString>>();
+    QCOMPARE(custom.value(u"setsize"_s), u"9"_s);
+#endif
+
+    f.clickLesson(6);
+    QVERIFY(list->child(6)->state().selected);
+    QVERIFY(list->child(6)->state().selectable);
+    QVERIFY(!list->child(5)->state().selectable);
+    QCOMPARE(list->child(6)->rect().center(), f.list()->viewport()->mapToGlobal(f.list()->viewport()->rect().center()));
+    QCOMPARE(list->childAt(list->child(6)->rect().center().x(), list->child(6)->rect().center().y()), list->child(6));
+    QTest::keyClick(f.input(), Qt::Key_Tab);
+    QCOMPARE(list->focusChild(), list->child(6));
+    QVERIFY(list->child(6)->state().focused);
 }
 
 void AccessibilityTest::aLessonChosenInTheListIsAnnouncedWithTheFocusBack()
