@@ -2,44 +2,44 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
-#include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusObjectPath>
-#include <QDBusVariant>
 #include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QWidget>
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#endif
+
 namespace {
 
-// Tells an event of `control` on Qt's own connection to the accessibility bus
-// (a named connection, shared with the program), as Qt's accessibility bridge
-// would: from the control's object, in the program. For what Qt cannot tell.
-void tellOnTheBus(QWidget* control, const QString& event, const QString& kind, const QString& text)
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// Before Qt 6.8 there are no announcements, and Qt tells a new name or
+// description without the text itself, which a screen reader then cannot
+// say. This tells one with its text, on Qt's own connection to the
+// accessibility bus (a named connection, shared with the program), as the
+// accessibility bridge would: from the control's object, in the program.
+void tellDescription(QWidget* control, const QString& description)
 {
     QDBusConnection bridge(QStringLiteral("a11y"));
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
     if (!bridge.isConnected() || !accessible)
         return;
     const QString objects = QStringLiteral("/org/a11y/atspi/accessible/");
-    QDBusMessage told = QDBusMessage::createSignal(objects + QString::number(QAccessible::uniqueId(accessible)),
-                                                   QStringLiteral("org.a11y.atspi.Event.Object"), event);
+    QDBusMessage changed =
+        QDBusMessage::createSignal(objects + QString::number(QAccessible::uniqueId(accessible)),
+                                   QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
     QDBusArgument application;
     application.beginStructure();
     application << bridge.baseService() << QDBusObjectPath(objects + QStringLiteral("root"));
     application.endStructure();
-    told << kind << 0 << 0 << QVariant::fromValue(QDBusVariant(text)) << QVariant::fromValue(application);
-    bridge.send(told);
-}
-
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-// Before Qt 6.8 there are no announcements, and Qt tells a new name or
-// description without the text itself, which a screen reader then cannot say.
-void tellDescription(QWidget* control, const QString& description)
-{
-    tellOnTheBus(control, QStringLiteral("PropertyChange"), QStringLiteral("accessible-description"), description);
+    changed << QStringLiteral("accessible-description") << 0 << 0 << QVariant::fromValue(QDBusVariant(description))
+            << QVariant::fromValue(application);
+    bridge.send(changed);
 }
 #endif
 
@@ -85,19 +85,14 @@ bool Announcer::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-// A screen reader keeps what it read of a control for a while: without word
-// of a change, it would say an old line when the box takes the focus back.
+// A screen reader keeps a control's name for a while: without word of a new
+// one, it would say an old line when the box takes the focus back.
 void Announcer::tellNameAgain(QWidget* control)
 {
     QAccessibleEvent renamed(control, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&renamed);
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     tellDescription(control, control->accessibleDescription());
-#else
-    // The name comes from the line's label, and Orca 48 keeps a label's text
-    // until something of the control changes other than its name: its
-    // attributes, as far as Orca knows, which it reads again.
-    tellOnTheBus(control, QStringLiteral("AttributesChanged"), QString(), QString());
 #endif
 }
 

@@ -4,9 +4,11 @@
 #include "formmain_fixture.h"
 
 #include <QAccessible>
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#endif
 
 #include <functional>
 #include <optional>
@@ -43,31 +45,28 @@ void record(QAccessibleEvent* event)
     told.push_back({event->type(), event->object(), event->child(), name, false});
 }
 
-// What the window tells on the accessibility bus itself, read back from
-// there: before Qt 6.8 an announcement is a description of the focused
-// control, told with its text.
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// Before Qt 6.8 an announcement is a description of the focused control,
+// told on the accessibility bus with its text: read back from there.
 class BusListener : public QObject {
     Q_OBJECT
 
 public slots:
-    void told(const QDBusMessage& message)
+    void propertyChanged(const QDBusMessage& message)
     {
         const QList<QVariant> arguments = message.arguments();
-        const QAccessible::Id id = message.path().section(u'/', -1).toUInt();
-        QAccessibleInterface* about = QAccessible::accessibleInterface(id);
-        QObject* object = about ? about->object() : nullptr;
-        if (message.member() == u"AttributesChanged"_s) {
-            ::told.push_back({QAccessible::ObjectAttributeChanged, object, -1, QString(), false});
-            return;
-        }
         if (arguments.value(0).toString() != u"accessible-description"_s)
             return;
         const QString text = arguments.value(3).value<QDBusVariant>().variant().toString();
-        // Its own description, told again as it takes the focus back, announces nothing.
+        const QAccessible::Id id = message.path().section(u'/', -1).toUInt();
+        QAccessibleInterface* about = QAccessible::accessibleInterface(id);
+        QObject* object = about ? about->object() : nullptr;
+        // Its own description, told again once it lost the focus, announces nothing.
         const bool announces = object && text != about->text(QAccessible::Description);
-        ::told.push_back({QAccessible::DescriptionChanged, object, -1, text, announces});
+        told.push_back({QAccessible::DescriptionChanged, object, -1, text, announces});
     }
 };
+#endif
 
 QStringList announcements()
 {
@@ -140,7 +139,9 @@ private slots:
     void aStatisticIsRenamedOnlyWhenItsNumberChanges();
 
 private:
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     BusListener busListener;
+#endif
 };
 
 void AccessibilityTest::initTestCase()
@@ -148,9 +149,10 @@ void AccessibilityTest::initTestCase()
     // Qt's bridge turns on once it has joined the accessibility bus.
     QTRY_VERIFY2(QAccessible::isActive(), "Qt's accessibility bridge is off: no session or accessibility bus?");
     QAccessible::installUpdateHandler(record);
-    for (const QString& event : {u"PropertyChange"_s, u"AttributesChanged"_s})
-        QVERIFY(QDBusConnection(u"a11y"_s).connect(QString(), QString(), u"org.a11y.atspi.Event.Object"_s, event,
-                                                   &busListener, SLOT(told(QDBusMessage))));
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    QVERIFY(QDBusConnection(u"a11y"_s).connect(QString(), QString(), u"org.a11y.atspi.Event.Object"_s,
+                                               u"PropertyChange"_s, &busListener, SLOT(propertyChanged(QDBusMessage))));
+#endif
 }
 
 void AccessibilityTest::init()
@@ -282,14 +284,6 @@ void AccessibilityTest::theBoxBackAfterAnAnnouncementTellsItIsNamedByTheLine()
     // list: it forgets the name it kept of the box, and says nothing of it.
     QCOMPARE(namesToldOf(f.input()), QStringList{nextLine});
     QVERIFY(firstTold(renamed(f.input())) < firstTold(focusIn(f.input(), false)));
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    // Where the box's name comes from its label, Orca 48 reads the label
-    // again only once told the box's attributes changed.
-    const auto attributesOfTheBox = [&f](const Told& event) {
-        return event.type == QAccessible::ObjectAttributeChanged && event.object == f.input();
-    };
-    QTRY_VERIFY(firstTold(attributesOfTheBox) < told.size());
-#endif
     QTest::qWait(50);
     QCOMPARE(announcements(), QStringList());
 }
