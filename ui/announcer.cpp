@@ -53,7 +53,6 @@ Announcer::Announcer(QWidget* window)
 
 void Announcer::announce(const QString& text)
 {
-    QWidget* focus = window->focusWidget();
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QAccessibleAnnouncementEvent event(window, text);
     QAccessible::updateAccessibility(&event);
@@ -61,40 +60,33 @@ void Announcer::announce(const QString& text)
     // A screen reader says a new description of the focused control, even
     // while another program floods it with events (it drops those of
     // anything else first). The control's own comes back with the focus.
-    if (focus)
+    if (QWidget* focus = window->focusWidget()) {
         tellDescription(focus, text);
-#endif
-    if (focus && focus != focusAtAnnouncement) {
-        if (focusAtAnnouncement)
-            focusAtAnnouncement->removeEventFilter(this);
-        focusAtAnnouncement = focus;
-        focus->installEventFilter(this);
+        if (focus != describedAnew) {
+            if (describedAnew)
+                describedAnew->removeEventFilter(this);
+            describedAnew = focus;
+            focus->installEventFilter(this);
+        }
     }
+#endif
     emit announced(text);
 }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 bool Announcer::eventFilter(QObject* watched, QEvent* event)
 {
-    // Before Qt tells of the focus coming back, while a screen reader is still
-    // elsewhere and says nothing of a name or description told.
-    if (event->type() == QEvent::FocusIn && watched == focusAtAnnouncement) {
+    // Before Qt tells of the focus coming back, while a screen reader is
+    // still elsewhere and says nothing of a description told.
+    if (event->type() == QEvent::FocusIn && watched == describedAnew) {
         watched->removeEventFilter(this);
-        focusAtAnnouncement = nullptr;
-        tellNameAgain(static_cast<QWidget*>(watched));
+        describedAnew = nullptr;
+        auto* control = static_cast<QWidget*>(watched);
+        tellDescription(control, control->accessibleDescription());
     }
     return QObject::eventFilter(watched, event);
 }
-
-// A screen reader keeps a control's name for a while: without word of a new
-// one, it would say an old line when the box takes the focus back.
-void Announcer::tellNameAgain(QWidget* control)
-{
-    QAccessibleEvent renamed(control, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&renamed);
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    tellDescription(control, control->accessibleDescription());
 #endif
-}
 
 void Announcer::presentCurrentItem(QAbstractItemView* view)
 {

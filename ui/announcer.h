@@ -32,15 +32,16 @@ signals:
     // Told to assistive technology just now.
     void announced(const QString& text);
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+#endif
 
 private:
-    void tellNameAgain(QWidget* control);
-
     QWidget* window;
-    // The control that had the focus when something was last announced: its
-    // label may have changed since, and before Qt 6.8 its description was
-    // told anew.
-    QPointer<QWidget> focusAtAnnouncement;
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // The control that had the focus at the last announcement, told since
+    // then a description that is not its own.
+    QPointer<QWidget> describedAnew;
+#endif
 };

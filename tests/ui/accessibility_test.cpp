@@ -61,7 +61,7 @@ public slots:
         const QAccessible::Id id = message.path().section(u'/', -1).toUInt();
         QAccessibleInterface* about = QAccessible::accessibleInterface(id);
         QObject* object = about ? about->object() : nullptr;
-        // Its own description, told again once it lost the focus, announces nothing.
+        // Its own description, told again as it takes the focus back, announces nothing.
         const bool announces = object && text != about->text(QAccessible::Description);
         told.push_back({QAccessible::DescriptionChanged, object, -1, text, announces});
     }
@@ -105,18 +105,11 @@ std::function<bool(const Told&)> focusIn(QObject* object, bool onAnItem)
     };
 }
 
-std::function<bool(const Told&)> renamed(QObject* object)
-{
-    return [object](const Told& event) {
-        return event.type == QAccessible::NameChanged && event.object == object && !event.announces;
-    };
-}
-
 QStringList namesToldOf(QObject* object)
 {
     QStringList names;
     for (const Told& event : told)
-        if (renamed(object)(event))
+        if (event.type == QAccessible::NameChanged && event.object == object)
             names << event.text;
     return names;
 }
@@ -134,7 +127,9 @@ private slots:
     void tabToTheListTellsOfTheCaptionOnShow();
     void theListHasEveryLessonAndMarksOnlyTheChosenOne();
     void aLessonChosenInTheListIsAnnouncedWithTheFocusBack();
-    void theBoxBackAfterAnAnnouncementTellsItIsNamedByTheLine();
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    void theBoxBackAfterAnAnnouncementHasItsOwnDescription();
+#endif
     void theCompletionMessageIsAnAlertThatSaysItsTextOnce();
     void aStatisticIsRenamedOnlyWhenItsNumberChanges();
 
@@ -268,25 +263,30 @@ void AccessibilityTest::aLessonChosenInTheListIsAnnouncedWithTheFocusBack()
     }
 }
 
-void AccessibilityTest::theBoxBackAfterAnAnnouncementTellsItIsNamedByTheLine()
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+void AccessibilityTest::theBoxBackAfterAnAnnouncementHasItsOwnDescription()
 {
     FormmainFixture f;
-    const QString nextLine = u"邪互巧上忐卡叔督止些"_s;
+    const QString ownDescription = f.input()->accessibleDescription();
     f.typeLine();
-    QTRY_COMPARE(announcements(), QStringList{nextLine});
+    QTRY_COMPARE(announcements(), QStringList{u"邪互巧上忐卡叔督止些"_s});
     QTest::keyClick(f.input(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), f.list());
-    QCoreApplication::processEvents();
+    QTest::qWait(50);
     told.clear();
     QTest::keyClick(f.list(), Qt::Key_Tab);
     QTRY_COMPARE(QApplication::focusWidget(), f.input());
-    // Told before the box's own focus, while a screen reader is still on the
-    // list: it forgets the name it kept of the box, and says nothing of it.
-    QCOMPARE(namesToldOf(f.input()), QStringList{nextLine});
-    QVERIFY(firstTold(renamed(f.input())) < firstTold(focusIn(f.input(), false)));
+    // Its own description once more: a screen reader says it with the box,
+    // not the last announcement.
+    const auto ownDescriptionOfTheBox = [&](const Told& event) {
+        return event.type == QAccessible::DescriptionChanged && event.object == f.input()
+            && event.text == ownDescription;
+    };
+    QTRY_VERIFY(firstTold(ownDescriptionOfTheBox) < told.size());
     QTest::qWait(50);
     QCOMPARE(announcements(), QStringList());
 }
+#endif
 
 void AccessibilityTest::theCompletionMessageIsAnAlertThatSaysItsTextOnce()
 {
