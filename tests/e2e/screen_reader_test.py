@@ -10,6 +10,7 @@ own, as on a desktop (IBus's panel, fcitx5's classic UI).
 """
 
 import os
+import re
 import subprocess
 import sys
 import time
@@ -28,7 +29,9 @@ ORCA_KEEPS_LABELS_FROM = 45
 
 
 def orca_release():
-    return int(subprocess.run(["orca", "--version"], capture_output=True, text=True).stdout.split(".")[0])
+    """Orca's major release: it says "43.1", or "Orca version 48.2"."""
+    version = subprocess.run(["orca", "--version"], capture_output=True, text=True).stdout
+    return int(re.search(r"([0-9]+)\.", version).group(1))
 
 
 class Listener:
