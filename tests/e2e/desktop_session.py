@@ -372,7 +372,19 @@ class X11Session(DesktopSession):
 MODIFIER_KEYS = {"ctrl": "Control_L", "shift": "Shift_L", "alt": "Alt_L"}
 
 
-class WaylandSession(DesktopSession):
+class WaylandDesktopSession(DesktopSession):
+    """A Wayland compositor, Kestrova on Qt's Wayland platform."""
+
+    def launch(self, argv, extra_env):
+        self.env["QT_QPA_PLATFORM"] = "wayland"
+        return super().launch(argv, extra_env)
+
+    def give_keyboard_to(self, window):
+        """The compositor gives a new window the keyboard itself."""
+        self.wait_for_input_context(refocus=lambda: None)
+
+
+class WaylandSession(WaylandDesktopSession):
     """A headless sway with Kestrova on Qt's Wayland platform; keys from a
     virtual keyboard (wtype). The headless outputs have no pointer."""
 
@@ -400,14 +412,6 @@ class WaylandSession(DesktopSession):
         # Each wtype is a new virtual keyboard, and when the last one goes sway
         # takes the keyboard focus from the window: one stays for the session.
         self._start(["wtype", "-s", "86400000"])
-
-    def launch(self, argv, extra_env):
-        self.env["QT_QPA_PLATFORM"] = "wayland"
-        return super().launch(argv, extra_env)
-
-    def give_keyboard_to(self, window):
-        """The compositor gives a new window the keyboard itself."""
-        self.wait_for_input_context(refocus=lambda: None)
 
     def type_text(self, text):
         self._run("wtype", "-d", "60", text)
@@ -447,7 +451,7 @@ KEY_CODES = {
 CHARACTER_KEYS = {" ": "space", ",": "comma"}
 
 
-class DeviceKeyboardSession(DesktopSession):
+class DeviceKeyboardSession(WaylandDesktopSession):
     """A desktop whose compositor takes keys from an input device of its own
     offering: a helper holds the device for the whole session and reads
     "key CODE 1|0" lines, answering "ok" to each."""
@@ -483,14 +487,6 @@ class DeviceKeyboardSession(DesktopSession):
     def keys(self, *names):
         for name in names:
             self._press_and_release(name)
-
-    def launch(self, argv, extra_env):
-        self.env["QT_QPA_PLATFORM"] = "wayland"
-        return super().launch(argv, extra_env)
-
-    def give_keyboard_to(self, window):
-        """The compositor gives a new window the keyboard itself."""
-        self.wait_for_input_context(refocus=lambda: None)
 
     def away_and_back(self, seconds):
         """Another window opens and takes the keyboard for `seconds`; when it
