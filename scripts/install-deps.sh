@@ -18,6 +18,8 @@ run=(
 )
 test=(
   libgtest-dev clang-format
+  # the window tests stand in for the input method through Qt's private seam
+  qt6-base-private-dev
   # private X and Wayland sessions for tests that need a real display
   xvfb xauth x11-utils sway wtype qt6-wayland
   # the desktops learners run, headless: KDE Plasma's KWin (keys through its own

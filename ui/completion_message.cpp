@@ -5,25 +5,28 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QWidget>
+#include <QWindow>
+
+#include <utility>
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// How long the message ignores keys once it is up. A fast typist's keys come
-// 100 to 200 ms apart and a Wubi learner commits with Space all the time;
-// nobody sees a message and stops a keystroke already under way in less than
-// about 300 ms. Half a second takes in a burst still in flight, and is
+// How long the message ignores keys once it is on screen. A fast typist's
+// keys come 100 to 200 ms apart and a Wubi learner commits with Space all the
+// time; nobody sees a message and stops a keystroke already under way in less
+// than about 300 ms. Half a second takes in a burst still in flight, and is
 // shorter than it takes to read the message and answer it on purpose.
 constexpr auto settlingTime = 500ms;
 
 } // namespace
 
-CompletionMessage::CompletionMessage(QWidget* window)
+CompletionMessage::CompletionMessage(QWidget* window, Clock& clock)
     : QObject(window)
     , window(window)
+    , deafness(clock, settlingTime, this)
 {
     setObjectName(QStringLiteral("completionMessage"));
 }
@@ -36,15 +39,31 @@ void CompletionMessage::ask()
     Announcer::presentAlert(message);
     for (QWidget* keyTarget : {static_cast<QWidget*>(&message), static_cast<QWidget*>(message.button(QMessageBox::Ok))})
         keyTarget->installEventFilter(this);
-    deafUntil = QDeadlineTimer(settlingTime);
-    QTimer::singleShot(0, &message, [this, &message] { emit shown(&message); });
+    // Deaf until the message is on screen, and for a moment from then,
+    // however long the window system takes to put it there.
+    message.winId();
+    message.windowHandle()->installEventFilter(this);
+    coming = &message;
+    onScreen = false;
     message.exec();
+    coming = nullptr;
 }
 
-bool CompletionMessage::eventFilter(QObject*, QEvent* event)
+bool CompletionMessage::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Expose && coming && watched == coming->windowHandle()
+        && coming->windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        onScreen = true;
+        deafness.start();
+        // Once the window system has finished showing it.
+        QMessageBox* message = std::exchange(coming, nullptr);
+        const auto tellShown = [this, message] { emit shown(message); };
+        QMetaObject::invokeMethod(message, tellShown, Qt::QueuedConnection);
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    return key->isAutoRepeat() || !deafUntil.hasExpired();
+    return key->isAutoRepeat() || !onScreen || deafness.isRunning();
 }

@@ -1,25 +1,27 @@
 #pragma once
 
-#include <QDeadlineTimer>
+#include "countdown.h"
+
 #include <QObject>
 
+class Clock;
 class QMessageBox;
 class QWidget;
 
 // The message that a drill is finished, modal over the window until the
-// learner answers it. Keys that were already on their way when it came up do
-// not answer it.
+// learner answers it. Keys that were already on their way when it came on
+// screen do not answer it.
 class CompletionMessage : public QObject {
     Q_OBJECT
 
 public:
-    explicit CompletionMessage(QWidget* window);
+    CompletionMessage(QWidget* window, Clock& clock);
 
     // Shows the message and returns once the learner has answered it.
     void ask();
 
 signals:
-    // The message is on show, waiting for its answer.
+    // The message is on screen, waiting for its answer.
     void shown(QMessageBox* message);
 
 protected:
@@ -27,5 +29,8 @@ protected:
 
 private:
     QWidget* window;
-    QDeadlineTimer deafUntil;
+    // The message waiting for its answer, until it is on screen.
+    QMessageBox* coming = nullptr;
+    bool onScreen = false;
+    Countdown deafness;
 };

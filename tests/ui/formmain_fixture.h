@@ -2,6 +2,8 @@
 
 #include "completion_message.h"
 #include "main_window.h"
+#include "test_clock.h"
+#include "test_input_context.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -13,7 +15,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QtWidgets/private/qlineedit_p.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -30,11 +34,13 @@ struct CompletionSeen {
     QStringList families; // of the label showing the message's text, and of its button
 };
 
-// Drives the real window the way a learner does and reads back what it shows.
+// Drives the real window the way a learner does and reads back what it
+// shows. Its short waits read the fixture's clock, and the fixture stands in
+// for the input method.
 class FormmainFixture {
 public:
     FormmainFixture()
-        : window(std::make_unique<Formmain>())
+        : window(std::make_unique<Formmain>(&clock))
     {
         window->show();
         window->activateWindow();
@@ -55,6 +61,8 @@ public:
     }
 
     QString shown(const char* label) const { return control<QLabel>(label)->text(); }
+    // The composition the box shows, not yet its text.
+    QString composing() const { return QLineEditPrivate::get(input())->control->preeditAreaText(); }
     // Everything the drill shows, in one look: line, input box, errors, speed, minutes.
     QStringList display() const
     {
@@ -84,6 +92,12 @@ public:
         for (const int position : wrongPositions)
             typed[position - 1] = QChar(u'×');
         commit(typed);
+    }
+    // Time passes for the window's short waits, and what was waiting for it happens.
+    void wait(std::chrono::milliseconds time)
+    {
+        clock.advance(time);
+        QCoreApplication::processEvents();
     }
     void tick(int times = 1) const
     {
@@ -143,6 +157,8 @@ public:
         });
     }
 
+    TestClock clock;
+    TestInputContext inputMethod;
     std::unique_ptr<Formmain> window;
     CompletionSeen completion;
 

@@ -1,0 +1,6 @@
+#include "clock.h"
+
+std::chrono::steady_clock::time_point Clock::now() const
+{
+    return std::chrono::steady_clock::now();
+}
