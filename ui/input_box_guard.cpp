@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 
@@ -36,6 +37,25 @@ bool isCodeLetters(const QString& text)
                        [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); });
 }
 
+bool isModifierAlone(const QKeyEvent& key)
+{
+    switch (key.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool isMouseButtonEvent(QEvent::Type type)
 {
     return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick
@@ -50,22 +70,20 @@ bool selectsAll(Qt::FocusReason reason)
 
 } // namespace
 
-InputBoxGuard::InputBoxGuard(QLineEdit* box)
+InputBoxGuard::InputBoxGuard(QLineEdit* box, Clock& clock)
     : QObject(box)
     , box(box)
+    , codeEnding(clock, cutGrace, this)
 {
-    codeEnding.setSingleShot(true);
-    codeEnding.setInterval(cutGrace);
-    connect(&codeEnding, &QTimer::timeout, this, &InputBoxGuard::landHeldCode);
+    connect(&codeEnding, &Countdown::ended, this, &InputBoxGuard::landHeldCode);
     box->installEventFilter(this);
 }
 
 void InputBoxGuard::dropComposition()
 {
     dropHeldCode();
-    if (composing.isEmpty())
-        return;
-    cutComposition();
+    if (!composing.isEmpty())
+        cutComposition();
     QGuiApplication::inputMethod()->reset();
 }
 
@@ -82,9 +100,9 @@ void InputBoxGuard::cutComposition()
 
 // A code is on show while it composes, and for a moment after the input
 // method hides it or gives it up.
-bool InputBoxGuard::codeOnShow() const
+bool InputBoxGuard::codeOnShow()
 {
-    return !composing.isEmpty() || codeEnding.isActive();
+    return !composing.isEmpty() || codeEnding.isRunning();
 }
 
 void InputBoxGuard::landHeldCode()
@@ -120,7 +138,13 @@ bool InputBoxGuard::eventFilter(QObject* watched, QEvent* event)
         // the box commit the composition itself, or move where it lands.
         if (codeOnShow()) {
             keyPassedOnWhileComposing = true;
-            dropHeldCode();
+            // An input method may hide its code and pass a key on while it
+            // still holds the code (IBus's table): the learner's next code
+            // would add to it, unseen. A modifier alone cuts nothing.
+            if (isModifierAlone(*static_cast<QKeyEvent*>(event)))
+                dropHeldCode();
+            else
+                dropComposition();
             return true;
         }
         dropped.clear();

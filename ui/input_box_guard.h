@@ -1,9 +1,11 @@
 #pragma once
 
+#include "countdown.h"
+
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
+class Clock;
 class QInputMethodEvent;
 class QLineEdit;
 
@@ -11,7 +13,9 @@ class QLineEdit;
 //
 // While a code is composing, the input method alone ends it: keys it passes
 // on to the box and clicks in the box do nothing, so nothing in the box can
-// commit the composition a second time or move where it lands. Whatever cuts
+// commit the composition a second time or move where it lands; the input
+// method is told to forget a code that such a key cut short, so that the
+// learner's next code starts afresh in both. Whatever cuts
 // the code short (the focus leaving the box, a key, the input method switched
 // off) leaves the character committed once, or nothing: the code's own letters
 // land only as the learner's choice (Return, with most tables).
@@ -23,9 +27,10 @@ class InputBoxGuard : public QObject {
     Q_OBJECT
 
 public:
-    explicit InputBoxGuard(QLineEdit* box);
+    InputBoxGuard(QLineEdit* box, Clock& clock);
 
-    // Ends the composition on show, if any, without landing it in the box.
+    // Ends the code on show, if any, in the box and in the input method
+    // alike, without landing it.
     void dropComposition();
 
 protected:
@@ -33,7 +38,7 @@ protected:
 
 private:
     bool passInputMethodEvent(const QInputMethodEvent& event);
-    bool codeOnShow() const;
+    bool codeOnShow();
     void cutComposition();
     void landHeldCode();
     void dropHeldCode();
@@ -54,6 +59,6 @@ private:
     QString heldCode;
     // Runs for a moment after a code ended with no character: a key passed on
     // meanwhile still belongs to the code. Then the held letters land.
-    QTimer codeEnding;
+    Countdown codeEnding;
     bool landingHeldCode = false;
 };
