@@ -5,7 +5,7 @@
 
 // What one drill operation asks the window to change. An absent text means the
 // display keeps what it shows. The window applies the fields in the order
-// errors, speed, clearInput, line, then finished.
+// errors, speed, minutes, clearInput, line, then finished.
 struct DisplayState {
     std::optional<std::u16string> line;
     std::optional<std::u16string> errors;

@@ -25,6 +25,9 @@ public:
     // The input box now holds `content`, its whole text.
     DisplayState inputChanged(std::u16string_view content);
 
+    // The last check cleared the text: nothing is left to drill until a restart.
+    bool finished() const { return article_.empty(); }
+
     const std::u16string& article() const { return article_; }
     const std::u16string& shownLine() const { return shownLine_; }
     std::int64_t inputerror() const { return inputerror_; }

@@ -34,6 +34,7 @@ TEST(PracticeDrill, WorkedExampleFromFirstLineToCompletion)
     EXPECT_TRUE(state.clearInput);
     EXPECT_EQ(state.line, u"邪互巧上忐卡叔督止些");
     EXPECT_FALSE(state.finished);
+    EXPECT_FALSE(drill.finished());
     EXPECT_EQ(drill.article().size(), 55u);
     EXPECT_TRUE(drill.article().ends_with(u"万鄢"));
     EXPECT_EQ(drill.allinputnum(), 10);
@@ -52,6 +53,7 @@ TEST(PracticeDrill, WorkedExampleFromFirstLineToCompletion)
     EXPECT_TRUE(state.clearInput);
     EXPECT_EQ(state.line, u"");
     EXPECT_TRUE(drill.article().empty());
+    EXPECT_TRUE(drill.finished());
     EXPECT_EQ(drill.inputerror(), 2);
 }
 
@@ -161,6 +163,7 @@ TEST(PracticeDrill, RestartAfterCompletionResetsEverythingAndNothingIsJudgedBefo
     EXPECT_EQ(state.line, u"一丁万工丐功鄢正焉下");
     EXPECT_FALSE(state.errors || state.speed || state.minutes || state.clearInput || state.finished);
     EXPECT_EQ(drill.article(), LessonCatalogue::defaultDrill());
+    EXPECT_FALSE(drill.finished());
     EXPECT_EQ(drill.inputerror(), 0);
     EXPECT_EQ(drill.inputnum(), 10);
     EXPECT_EQ(drill.inputtime(), 0);
