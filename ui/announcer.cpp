@@ -17,31 +17,35 @@
 
 namespace {
 
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-// Before Qt 6.8 there are no announcements, and Qt tells a new name or
-// description without the text itself, which a screen reader then cannot
-// say. This tells one with its text, on Qt's own connection to the
-// accessibility bus (a named connection, shared with the program), as the
-// accessibility bridge would: from the control's object, in the program.
-void tellDescription(QWidget* control, const QString& description)
+// Gives `control` a new description, as a screen reader hears it.
+void describe(QWidget* control, const QString& description)
 {
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // Qt tells a new description without the text itself, which a screen
+    // reader then cannot say. It is told here with its text, on Qt's own
+    // connection to the accessibility bus (a named connection, shared with
+    // the program), as the accessibility bridge would: from the control's
+    // object, in the program.
     QDBusConnection bridge(QStringLiteral("a11y"));
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
-    if (!bridge.isConnected() || !accessible)
+    if (bridge.isConnected()) {
+        const QString objects = QStringLiteral("/org/a11y/atspi/accessible/");
+        const QAccessible::Id id = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(control));
+        const QString path = objects + QString::number(id);
+        const QString events = QStringLiteral("org.a11y.atspi.Event.Object");
+        QDBusMessage changed = QDBusMessage::createSignal(path, events, QStringLiteral("PropertyChange"));
+        QDBusArgument application;
+        application.beginStructure();
+        application << bridge.baseService() << QDBusObjectPath(objects + QStringLiteral("root"));
+        application.endStructure();
+        changed << QStringLiteral("accessible-description") << 0 << 0 << QVariant::fromValue(QDBusVariant(description))
+                << QVariant::fromValue(application);
+        bridge.send(changed);
         return;
-    const QString objects = QStringLiteral("/org/a11y/atspi/accessible/");
-    QDBusMessage changed =
-        QDBusMessage::createSignal(objects + QString::number(QAccessible::uniqueId(accessible)),
-                                   QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
-    QDBusArgument application;
-    application.beginStructure();
-    application << bridge.baseService() << QDBusObjectPath(objects + QStringLiteral("root"));
-    application.endStructure();
-    changed << QStringLiteral("accessible-description") << 0 << 0 << QVariant::fromValue(QDBusVariant(description))
-            << QVariant::fromValue(application);
-    bridge.send(changed);
-}
+    }
 #endif
+    // Where Qt's connection is not to be had, Qt tells it, as best it can.
+    control->setAccessibleDescription(description);
+}
 
 } // namespace
 
@@ -53,40 +57,51 @@ Announcer::Announcer(QWidget* window)
 
 void Announcer::announce(const QString& text)
 {
+    if (tell(text))
+        emit announced(text);
+}
+
+// Whether the announcement went out: only to assistive technology that listens.
+bool Announcer::tell(const QString& text)
+{
+    if (!QAccessible::isActive())
+        return false;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QAccessibleAnnouncementEvent event(window, text);
     QAccessible::updateAccessibility(&event);
+    return true;
 #else
-    // A screen reader says a new description of the focused control, even
-    // while another program floods it with events (it drops those of
-    // anything else first). The control's own comes back with the focus.
-    if (QWidget* focus = window->focusWidget()) {
-        tellDescription(focus, text);
-        if (focus != describedAnew) {
-            if (describedAnew)
-                describedAnew->removeEventFilter(this);
-            describedAnew = focus;
-            focus->installEventFilter(this);
+    // Before Qt 6.8 there are no announcements. A screen reader says a new
+    // description of the focused control, even while another program floods
+    // it with events (it drops those of anything else first). The control's
+    // own comes back with the focus.
+    QWidget* focus = window->focusWidget();
+    if (!focus)
+        return false;
+    if (focus != describedAnew) {
+        if (describedAnew) {
+            describedAnew->removeEventFilter(this);
+            describe(describedAnew, ownDescription);
         }
+        describedAnew = focus;
+        ownDescription = focus->accessibleDescription();
+        focus->installEventFilter(this);
     }
+    describe(focus, text);
+    return true;
 #endif
-    emit announced(text);
 }
 
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 bool Announcer::eventFilter(QObject* watched, QEvent* event)
 {
     // Before Qt tells of the focus coming back, while a screen reader is
     // still elsewhere and says nothing of a description told.
     if (event->type() == QEvent::FocusIn && watched == describedAnew) {
         watched->removeEventFilter(this);
-        describedAnew = nullptr;
-        auto* control = static_cast<QWidget*>(watched);
-        tellDescription(control, control->accessibleDescription());
+        describe(std::exchange(describedAnew, nullptr), ownDescription);
     }
     return QObject::eventFilter(watched, event);
 }
-#endif
 
 void Announcer::presentCurrentItem(QAbstractItemView* view)
 {
@@ -107,4 +122,12 @@ void Announcer::presentAlert(QMessageBox& message)
     for (QLabel* label : message.findChildren<QLabel*>())
         if (label->text() == message.text())
             label->setBuddy(&message);
+}
+
+void Announcer::renewLabel(QWidget* label)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent renewed(label, QAccessible::ObjectCreated);
+    QAccessible::updateAccessibility(&renewed);
 }

@@ -2,11 +2,11 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QtGlobal>
 
 class QAbstractItemView;
 class QMessageBox;
-class QString;
 class QWidget;
 
 // What the window tells assistive technology beyond what Qt tells of its
@@ -27,21 +27,26 @@ public:
     static void presentCurrentItem(QAbstractItemView* view);
     // A message read as an alert, its text said once.
     static void presentAlert(QMessageBox& message);
+    // A screen reader may keep the text of a control's label for a while
+    // (Orca 48.0 to 48.6, for up to a minute) and say that when the control
+    // takes the focus back, however the label changed since. Told of the
+    // label as of a new object, it drops what it kept.
+    static void renewLabel(QWidget* label);
 
 signals:
-    // Told to assistive technology just now.
+    // Told to assistive technology just now: only when something went out.
     void announced(const QString& text);
 
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-#endif
 
 private:
+    bool tell(const QString& text);
+
     QWidget* window;
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    // The control that had the focus at the last announcement, told since
-    // then a description that is not its own.
+    // Before Qt 6.8: the control that had the focus at the last
+    // announcement, described since then by what was announced, and its own
+    // description, told again once it takes the focus back.
     QPointer<QWidget> describedAnew;
-#endif
+    QString ownDescription;
 };

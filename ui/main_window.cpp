@@ -1,9 +1,11 @@
 #include "main_window.h"
 
 #include "announcer.h"
+#include "clock.h"
 #include "completion_message.h"
 #include "input_box_guard.h"
 #include "lesson_list.h"
+#include "line_label.h"
 #include "radical_chart_panel.h"
 #include "statistic_label.h"
 
@@ -15,6 +17,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -41,14 +45,6 @@ QFont chineseFont(Face face, qreal pointSize)
 QString toQString(const std::u16string& text)
 {
     return QString::fromStdU16String(text);
-}
-
-// A label that keeps its top-left corner and stays one line high while its
-// width follows its text.
-void showSelfSizing(QLabel* label, const QString& caption)
-{
-    label->setText(caption);
-    label->resize(label->sizeHint());
 }
 
 // The CJK faces' line is far taller than the 33-pixel box, and centring that
@@ -85,14 +81,6 @@ QLabel* placeLabel(QWidget* window, const char* name, const QString& caption, in
     return label;
 }
 
-QLabel* placeSelfSizing(QWidget* window, const char* name, const QString& caption, int x, int y, const QFont& font)
-{
-    auto* label = place<QLabel>(window, name, x, y, 0, 0);
-    label->setFont(font);
-    showSelfSizing(label, caption);
-    return label;
-}
-
 StatisticLabel* placeStatistic(QWidget* window, const char* name, int x, int y, const QString& spokenPattern)
 {
     auto* label = new StatisticLabel(window, spokenPattern);
@@ -105,8 +93,8 @@ StatisticLabel* placeStatistic(QWidget* window, const char* name, int x, int y, 
 
 } // namespace
 
-Formmain::Formmain(QWidget* parent)
-    : QWidget(parent)
+Formmain::Formmain(Clock* clock)
+    : clock(clock ? clock : new Clock(this))
 {
     setWindowTitle(applicationTitle);
     setWindowIcon(QIcon(QStringLiteral(":/kestrova-32.png")));
@@ -114,17 +102,16 @@ Formmain::Formmain(QWidget* parent)
     resize(492, 502);
 
     // Created in tab order; only inputtext and List1 take the focus.
-    text = placeSelfSizing(this, "text", QString(), 24, 24, chineseFont(Face::Song, 21.75));
+    text = place<LineLabel>(this, "text", 24, 24, 0, 0);
+    text->setFont(chineseFont(Face::Song, 21.75));
     text->setAccessibleDescription(QStringLiteral("要照着输入的一行文字"));
 
     inputtext = place<QLineEdit>(this, "inputtext", 24, 80, 313, 33);
     inputtext->setFont(chineseFont(Face::Song, 21.75));
     centreIdeographs(inputtext);
-    inputGuard = new InputBoxGuard(inputtext);
+    inputGuard = new InputBoxGuard(inputtext, *this->clock);
     inputtext->setAccessibleDescription(QStringLiteral("照上面一行的文字在此输入"));
-    // The line to type is the box's label: a screen reader says it whenever the
-    // box takes the focus.
-    text->setBuddy(inputtext);
+    text->label(inputtext);
 
     placeLabel(this, "Label3", QStringLiteral("错字数："), 360, 72, 49, 17);
     placeLabel(this, "label4", QStringLiteral("课程选择："), 24, 424, 65, 17);
@@ -165,14 +152,12 @@ Formmain::Formmain(QWidget* parent)
     Timer1->setTimerType(Qt::CoarseTimer);
     Timer1->setInterval(1000);
 
-    completionMessage = new CompletionMessage(this);
+    completionMessage = new CompletionMessage(this, *this->clock);
     announcer = new Announcer(this);
 
     connect(inputtext, &QLineEdit::textChanged, this, &Formmain::inputtextChanged);
     connect(List1, &LessonList::lessonChosen, this, &Formmain::List1SelectionChanged);
-    // Once the list has finished with the key or click at hand: a focus
-    // change made in the middle of it leaves a screen reader on the list.
-    connect(List1, &LessonList::finished, inputtext, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+    connect(List1, &LessonList::finished, this, &Formmain::returnToBox);
     connect(Timer1, &QTimer::timeout, this, &Formmain::Timer1Tick);
 
     apply(drill.restart());
@@ -182,6 +167,14 @@ Formmain::Formmain(QWidget* parent)
 
 void Formmain::inputtextChanged(const QString& content)
 {
+    // From the check that finishes a drill until the default drill is back,
+    // whatever lands in the box (keys already on their way, say) belongs to no
+    // drill.
+    if (drill.finished()) {
+        if (!content.isEmpty())
+            emptyInput();
+        return;
+    }
     const DisplayState state = drill.inputChanged(std::u16string_view(
         reinterpret_cast<const char16_t*>(content.utf16()), static_cast<std::size_t>(content.size())));
     apply(state);
@@ -192,7 +185,7 @@ void Formmain::List1SelectionChanged(int row)
 {
     // A lesson picked in the same burst as the finishing keystroke would only
     // be replaced by the default drill after OK.
-    if (drillFinished())
+    if (drill.finished())
         return;
     // A composition open at the choice belongs to no lesson.
     inputGuard->dropComposition();
@@ -209,8 +202,6 @@ void Formmain::Timer1Tick()
 // The completion message, then the default drill.
 void Formmain::completeDrill()
 {
-    // Keys that were already on their way when the drill finished belong to no drill.
-    emptyInput();
     completionMessage->ask();
 
     // As at start nothing is selected, so a click on any lesson, the one just
@@ -219,19 +210,12 @@ void Formmain::completeDrill()
         const QSignalBlocker quiet(List1);
         List1->clearSelection();
     }
-    emptyInput();
     apply(drill.restart());
     // With no window manager to hand the keyboard back, the window takes it
     // itself; otherwise the next keys bypass the input method.
     activateWindow();
-    inputtext->setFocus();
-}
-
-// From the check that finished the drill until the default drill is back, no
-// line is on show.
-bool Formmain::drillFinished() const
-{
-    return text->text().isEmpty();
+    focusOwed = true;
+    settle();
 }
 
 // setText rather than clear: a judged chunk must leave no undo step behind,
@@ -253,7 +237,7 @@ void Formmain::apply(const DisplayState& state)
     if (state.clearInput)
         emptyInput();
     if (state.line)
-        showSelfSizing(text, toQString(*state.line));
+        text->showLine(toQString(*state.line));
     // The message's own event loop runs once the input box has finished
     // handling the change that completed the drill, not inside it.
     if (state.finished)
@@ -262,10 +246,8 @@ void Formmain::apply(const DisplayState& state)
 
 // What a learner who cannot see the line needs to hear once it changes: a
 // heading such as the lesson's caption, the error count if a check changed it,
-// then the new line. Announced after the focus has settled, so that
-// announcing the focus does not cut it short. (At start and after the
-// completion message the focus comes back to the box, which is labelled by
-// the line: that says it.)
+// then the new line. (At start and after the completion message the focus
+// comes back to the box, which is labelled by the line: that says it.)
 void Formmain::announce(const DisplayState& state, const QString& heading)
 {
     if (!state.line || state.line->empty())
@@ -276,7 +258,31 @@ void Formmain::announce(const DisplayState& state, const QString& heading)
     if (state.errors)
         parts << texterror->accessibleName();
     parts << text->text();
-    QMetaObject::invokeMethod(
-        announcer, [this, spoken = parts.join(QStringLiteral("。"))] { announcer->announce(spoken); },
-        Qt::QueuedConnection);
+    announcementsOwed << parts.join(QStringLiteral("。"));
+    settleLater();
+}
+
+// The learner is done with the lesson list: typing goes on in the box.
+void Formmain::returnToBox()
+{
+    focusOwed = true;
+    settleLater();
+}
+
+// Once the control at hand has finished with the key or click: a focus
+// change made in the middle of it leaves a screen reader on the list, and an
+// announcement made before the focus moves is cut short by the focus.
+void Formmain::settleLater()
+{
+    if (!std::exchange(settling, true))
+        QMetaObject::invokeMethod(this, &Formmain::settle, Qt::QueuedConnection);
+}
+
+void Formmain::settle()
+{
+    settling = false;
+    if (std::exchange(focusOwed, false))
+        inputtext->setFocus();
+    for (const QString& announcement : std::exchange(announcementsOwed, {}))
+        announcer->announce(announcement);
 }

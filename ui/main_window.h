@@ -2,13 +2,15 @@
 
 #include "practice_drill.h"
 
+#include <QStringList>
 #include <QWidget>
 
 class Announcer;
+class Clock;
 class CompletionMessage;
 class InputBoxGuard;
 class LessonList;
-class QLabel;
+class LineLabel;
 class QLineEdit;
 class QTimer;
 class StatisticLabel;
@@ -23,7 +25,9 @@ class Formmain : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Formmain(QWidget* parent = nullptr);
+    // `clock` is what the window's short waits read: the system's, unless a
+    // test brings its own.
+    explicit Formmain(Clock* clock = nullptr);
 
 private:
     void inputtextChanged(const QString& content);
@@ -33,12 +37,21 @@ private:
 
     void apply(const DisplayState& state);
     void announce(const DisplayState& state, const QString& heading = {});
+    void returnToBox();
+    void settleLater();
+    void settle();
     void emptyInput();
-    bool drillFinished() const;
 
     PracticeDrill drill;
+    Clock* clock;
 
-    QLabel* text;
+    // Owed once the control at hand has finished with the learner's key or
+    // click, in this order: the focus back in the box, then the announcements.
+    bool focusOwed = false;
+    QStringList announcementsOwed;
+    bool settling = false;
+
+    LineLabel* text;
     QLineEdit* inputtext;
     InputBoxGuard* inputGuard;
     StatisticLabel* texterror;

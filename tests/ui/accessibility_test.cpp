@@ -3,6 +3,8 @@
 // where Qt's bridge is on (with_accessibility.sh): Qt sends none otherwise.
 #include "formmain_fixture.h"
 
+#include "announcer.h"
+
 #include <QAccessible>
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 #include <QDBusConnection>
@@ -24,7 +26,7 @@ struct Told {
     QAccessible::Event type;
     QObject* object;
     int child;
-    QString text; // an announcement's, or the name of the object or child told of
+    QString text; // an announcement's, a new description, or the name of the object or child told of
     bool announces;
 };
 
@@ -42,7 +44,9 @@ void record(QAccessibleEvent* event)
         return;
     }
 #endif
-    told.push_back({event->type(), event->object(), event->child(), name, false});
+    const QString description = about ? about->text(QAccessible::Description) : QString();
+    told.push_back({event->type(), event->object(), event->child(),
+                    event->type() == QAccessible::DescriptionChanged ? description : name, false});
 }
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
@@ -105,6 +109,31 @@ std::function<bool(const Told&)> focusIn(QObject* object, bool onAnItem)
     };
 }
 
+// Where the last event told that `matches` stands: before all when none does.
+template <typename Matches>
+std::ptrdiff_t lastTold(Matches matches)
+{
+    std::ptrdiff_t at = std::ssize(told) - 1;
+    while (at >= 0 && !std::invoke(matches, told[static_cast<std::size_t>(at)]))
+        --at;
+    return at;
+}
+
+std::function<bool(const Told&)> toldAs(QAccessible::Event type, QObject* object)
+{
+    return [type, object](const Told& event) { return event.type == type && event.object == object; };
+}
+
+// 五笔五区, picked with the mouse and typed right up to its very last character, 经.
+void typeLessonUpToItsLastCharacter(FormmainFixture& f)
+{
+    f.clickLesson(7);
+    f.typeLine();
+    f.typeLine();
+    f.commit(u"纪弛绿"_s);
+    QCOMPARE(f.shown("text"), u"纪弛绿经"_s);
+}
+
 QStringList namesToldOf(QObject* object)
 {
     QStringList names;
@@ -132,6 +161,11 @@ private slots:
 #endif
     void theCompletionMessageIsAnAlertThatSaysItsTextOnce();
     void aStatisticIsRenamedOnlyWhenItsNumberChanges();
+    void aScreenReaderHearsWhatTheLearnerSees();
+    void theLineIsToldAsNewWheneverItChangesOrTheBoxIsLeft();
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    void withoutQtsConnectionAnAnnouncementIsTheBoxsOwnDescription();
+#endif
 
 private:
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
@@ -333,6 +367,130 @@ void AccessibilityTest::aStatisticIsRenamedOnlyWhenItsNumberChanges()
     for (const QString& name : renamed)
         QCOMPARE(name, u"总练习时间 1 分钟"_s);
 }
+
+void AccessibilityTest::aScreenReaderHearsWhatTheLearnerSees()
+{
+    FormmainFixture f;
+    QStringList announced;
+    QObject::connect(f.window->findChild<Announcer*>(), &Announcer::announced,
+                     [&announced](const QString& text) { announced << text; });
+    auto name = [](QObject* control) {
+        return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
+    };
+
+    // The line is the box's label; the statistics and the list say what they are.
+    const auto labels = QAccessible::queryAccessibleInterface(f.input())->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first().first->text(QAccessible::Name), defaultLine);
+    QCOMPARE(name(f.list()), u"课程选择"_s);
+    QCOMPARE(name(f.control("texterror")), u"错字数 0"_s);
+    QCOMPARE(name(f.control("inputsd")), u"输入速度 每分钟 0 字"_s);
+    QCOMPARE(name(f.control("totletime")), u"总练习时间 0 分钟"_s);
+    QCOMPARE(name(f.control<QWidget>("Image1")), u"简单码左手键位图"_s);
+    QCOMPARE(name(f.control<QWidget>("Image2")), u"五笔字根键盘图"_s);
+    QVERIFY(f.control<QWidget>("Image1")->isVisible());
+
+    // Nothing while a chunk is typed, nor with the seconds; each judged chunk
+    // gives the error count when it changed, then the new line.
+    f.commit(u"一丁"_s);
+    f.tick(61);
+    QCoreApplication::processEvents();
+    QVERIFY(announced.isEmpty());
+    f.commit(u"×工丐功×正焉下"_s);
+    f.typeLine();
+    QTRY_COMPARE(announced, (QStringList{u"错字数 2。邪互巧上忐卡叔督止些"_s, u"此龄此的年和作匕重使"_s}));
+    QCOMPARE(name(f.control("texterror")), u"错字数 2"_s);
+    QCOMPARE(name(f.control("totletime")), u"总练习时间 1 分钟"_s);
+
+    // A lesson chosen: its caption, then its first line.
+    announced.clear();
+    f.clickLesson(6);
+    QTRY_COMPARE(announced, (QStringList{u"五笔四区。方立水炎之说就变这六"_s}));
+
+    // The completion message speaks for itself; after OK the box takes the
+    // focus back, and its label, the new line, is said with it.
+    typeLessonUpToItsLastCharacter(f);
+    QCoreApplication::processEvents();
+    announced.clear();
+    f.dismissCompletionWithOk();
+    f.commit(u"经"_s);
+    QTRY_COMPARE(f.shown("text"), defaultLine);
+    QTRY_COMPARE(QApplication::focusWidget(), f.input());
+    QCOMPARE(QAccessible::queryAccessibleInterface(f.input())
+                 ->relations(QAccessible::Label)
+                 .first()
+                 .first->text(QAccessible::Name),
+             defaultLine);
+    QCoreApplication::processEvents();
+    QVERIFY(announced.isEmpty());
+    QCOMPARE(f.completion.count, 1);
+}
+
+void AccessibilityTest::theLineIsToldAsNewWheneverItChangesOrTheBoxIsLeft()
+{
+    // A screen reader may keep the text of the box's label, the line, and say
+    // that when the box takes the focus back (Orca 48.0 to 48.6 keeps it for a
+    // minute). Told of the label as of a new object, it forgets what it kept:
+    // after every change of the line, and as the box is left, so that the box
+    // coming back is read with the line then on show.
+    FormmainFixture f;
+    QObject* line = f.control("text");
+    const auto renewedSinceItsText = [&](const char* when) {
+        const std::ptrdiff_t renamed = lastTold(toldAs(QAccessible::NameChanged, line));
+        QVERIFY2(renamed >= 0, when);
+        QVERIFY2(lastTold(toldAs(QAccessible::ObjectCreated, line)) > renamed, when);
+    };
+    f.typeLine();
+    renewedSinceItsText("a judged chunk");
+    told.clear();
+    f.clickLesson(3);
+    renewedSinceItsText("a lesson clicked");
+
+    told.clear();
+    QTest::keyClick(f.input(), Qt::Key_Tab);
+    QVERIFY2(lastTold(toldAs(QAccessible::ObjectCreated, line)) >= 0, "the box left for the list");
+    told.clear();
+    QTest::keyClick(f.list(), Qt::Key_End);
+    QTRY_COMPARE(QApplication::focusWidget(), f.input());
+    renewedSinceItsText("a lesson chosen in the list");
+    QVERIFY(lastTold(toldAs(QAccessible::ObjectCreated, line))
+            < static_cast<std::ptrdiff_t>(firstTold(focusIn(f.input(), false))));
+
+    typeLessonUpToItsLastCharacter(f);
+    f.dismissCompletionWithOk([] { told.clear(); });
+    f.commit(u"经"_s);
+    QTRY_COMPARE(f.shown("text"), defaultLine);
+    QTRY_COMPARE(QApplication::focusWidget(), f.input());
+    renewedSinceItsText("the default drill back after OK");
+    QVERIFY(lastTold(toldAs(QAccessible::ObjectCreated, line))
+            < static_cast<std::ptrdiff_t>(firstTold(focusIn(f.input(), false))));
+}
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// Runs last: Qt's connection to the accessibility bus is gone for the rest of the run.
+void AccessibilityTest::withoutQtsConnectionAnAnnouncementIsTheBoxsOwnDescription()
+{
+    QDBusConnection::disconnectFromBus(u"a11y"_s);
+    FormmainFixture f;
+    const QString ownDescription = f.input()->accessibleDescription();
+    QStringList announced;
+    QObject::connect(f.window->findChild<Announcer*>(), &Announcer::announced,
+                     [&announced](const QString& text) { announced << text; });
+    f.typeLine();
+    QTRY_COMPARE(announced, QStringList{u"邪互巧上忐卡叔督止些"_s});
+    const auto toldTheBoxTheLine = [&](const Told& event) {
+        return event.type == QAccessible::DescriptionChanged && event.object == f.input()
+            && event.text == u"邪互巧上忐卡叔督止些"_s;
+    };
+    QVERIFY(firstTold(toldTheBoxTheLine) < told.size());
+
+    // The box has its own description back as it takes the focus back.
+    QTest::keyClick(f.input(), Qt::Key_Tab);
+    QTest::keyClick(f.list(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), f.input());
+    QCOMPARE(f.input()->accessibleDescription(), ownDescription);
+}
+#endif
 
 QTEST_MAIN(AccessibilityTest)
 #include "accessibility_test.moc"

@@ -1,16 +1,14 @@
 #include "formmain_fixture.h"
 
-#include "announcer.h"
 #include "lesson_catalogue.h"
 
-#include <QAccessible>
 #include <QClipboard>
 #include <QFontInfo>
 #include <QRawFont>
 #include <QScrollBar>
-#include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -42,6 +40,27 @@ bool completionMessageUp()
     return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
 }
 
+// Does something as a message is shown, before the window system has put it on screen.
+class WhenShown : public QObject {
+public:
+    explicit WhenShown(std::function<void()> act)
+        : act(std::move(act))
+    {
+        QApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched))
+            act();
+        return false;
+    }
+
+private:
+    std::function<void()> act;
+};
+
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -71,7 +90,6 @@ private slots:
     void onlyTheBoxAndTheListTakeTheFocusInThatOrder();
     void everyLessonCharacterHasAGlyphInTheLineFont();
     void inputBoxShowsWholeCharactersInItsMiddle();
-    void aScreenReaderHearsWhatTheLearnerSees();
 };
 
 void MainWindowTest::opensWithTheDefaultLineAndZeroes()
@@ -249,16 +267,19 @@ void MainWindowTest::aCutCompositionLandsOnceAndNeverAsItsCode()
         QString composing;
         std::function<void(FormmainFixture&)> cutShort;
         QString left; // in the box once the cut has settled
+        // The input method is told to forget its code, which a key the box
+        // swallowed cut short: it may still hold it, hidden (IBus's table).
+        bool forgotten = false;
     } cases[] = {
         // Keys the input method passes on while a code composes do nothing:
         // no cursor moved, nothing selected, no focus gone, nothing committed.
-        {"Home", u"sgh"_s, key(Qt::Key_Home), u"一"_s},
-        {"End", u"sgh"_s, key(Qt::Key_End), u"一"_s},
-        {"Left", u"丁"_s, key(Qt::Key_Left), u"一"_s},
-        {"Delete", u"sgh"_s, key(Qt::Key_Delete), u"一"_s},
-        {"Ctrl+A", u"丁"_s, key(Qt::Key_A, Qt::ControlModifier), u"一"_s},
-        {"Shift+Tab", u"sgh"_s, key(Qt::Key_Backtab, Qt::ShiftModifier), u"一"_s},
-        {"Tab", u"丁"_s, key(Qt::Key_Tab), u"一"_s},
+        {"Home", u"sgh"_s, key(Qt::Key_Home), u"一"_s, true},
+        {"End", u"sgh"_s, key(Qt::Key_End), u"一"_s, true},
+        {"Left", u"丁"_s, key(Qt::Key_Left), u"一"_s, true},
+        {"Delete", u"sgh"_s, key(Qt::Key_Delete), u"一"_s, true},
+        {"Ctrl+A", u"丁"_s, key(Qt::Key_A, Qt::ControlModifier), u"一"_s, true},
+        {"Shift+Tab", u"sgh"_s, key(Qt::Key_Backtab, Qt::ShiftModifier), u"一"_s, true},
+        {"Tab", u"丁"_s, key(Qt::Key_Tab), u"一"_s, true},
         {"a click in the box", u"丁"_s,
          [](FormmainFixture& f) { QTest::mouseClick(f.input(), Qt::LeftButton, {}, QPoint(4, 16)); }, u"一"_s},
         // IBus's table hides the code, keeping it, and passes the key on.
@@ -267,7 +288,7 @@ void MainWindowTest::aCutCompositionLandsOnceAndNeverAsItsCode()
              f.preedit(QString());
              QTest::keyClick(f.input(), Qt::Key_Home);
          },
-         u"一"_s},
+         u"一"_s, true},
         // The input method commits the code's letters as they stand, then
         // passes on the key that cut the code (fcitx5 on Home, End, Delete).
         {"the letters, then the key", u"sgh"_s,
@@ -275,7 +296,7 @@ void MainWindowTest::aCutCompositionLandsOnceAndNeverAsItsCode()
              f.commit(u"sgh"_s);
              QTest::keyClick(f.input(), Qt::Key_Home);
          },
-         u"一"_s},
+         u"一"_s, true},
         // The key first, then the letters (fcitx5 switched off with Ctrl+Space).
         {"the key, then the letters", u"sgh"_s,
          [](FormmainFixture& f) {
@@ -329,8 +350,10 @@ void MainWindowTest::aCutCompositionLandsOnceAndNeverAsItsCode()
         f.commit(u"一"_s);
         f.preedit(c.composing);
         c.cutShort(f);
-        QTest::qWait(300); // for a key or a focus change to follow the commit, as it does
+        f.wait(300ms); // past the moment a key or a focus change may follow the commit
         QVERIFY2(f.input()->text() == c.left, qPrintable(u"%1: the box holds %2"_s.arg(c.cut, f.input()->text())));
+        QVERIFY2(f.inputMethod.asked.contains(u"reset"_s) == c.forgotten,
+                 qPrintable(u"%1: the input method was asked %2"_s.arg(c.cut, f.inputMethod.asked.join(u", "_s))));
 
         // Typing goes on through the input method, where the learner left off.
         if (QApplication::focusWidget() != f.input())
@@ -488,30 +511,32 @@ void MainWindowTest::keystrokesInFlightDoNotDismissTheMessage()
     for (const auto& answer : answers) {
         FormmainFixture f;
         typeLessonUpToItsLastCharacter(f);
-        bool upAfterTheBurst = false, upAfterAMoment = false;
+        // Keys typed on in the same burst as the finishing commit reach the
+        // message as it comes up; the window system then takes a second to
+        // put it on screen. Its deaf moment counts from there.
+        WhenShown slowWindowSystem([&f] {
+            for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape})
+                pressKey(key);
+            f.clock.advance(1s);
+        });
+        bool upAfterTheBurst = false, upJustBeforeTheEnd = false;
         f.onCompletionMessage([&](QMessageBox* box) {
             upAfterTheBurst = completionMessageUp();
-            QTimer::singleShot(150, box, [&answer, &upAfterAMoment, box] {
-                // Typing goes on for a moment before the learner has seen the message.
+            // Typing goes on for a moment before the learner has seen the message.
+            for (const auto moment : {150ms, 349ms}) {
+                f.clock.advance(moment);
                 for (const Qt::Key key : {Qt::Key_G, Qt::Key_Space, Qt::Key_Return})
                     pressKey(key);
-                upAfterAMoment = completionMessageUp();
-                QTimer::singleShot(800, box, [&answer, box] { answer.dismiss(box); });
-            });
+            }
+            upJustBeforeTheEnd = completionMessageUp();
+            f.clock.advance(1ms);
+            answer.dismiss(box);
         });
         f.commit(u"经"_s);
-        // Keys typed on in the same burst as the finishing commit reach the message once it is up.
-        QMetaObject::invokeMethod(
-            f.window.get(),
-            [] {
-                for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape})
-                    pressKey(key);
-            },
-            Qt::QueuedConnection);
         QTRY_COMPARE(f.completion.count, 1);
-        QTRY_COMPARE_WITH_TIMEOUT(f.shown("text"), defaultLine, 5000);
+        QTRY_COMPARE(f.shown("text"), defaultLine);
         QVERIFY2(upAfterTheBurst, answer.answer);
-        QVERIFY2(upAfterAMoment, answer.answer);
+        QVERIFY2(upJustBeforeTheEnd, answer.answer);
         QVERIFY(!completionMessageUp());
         QTRY_COMPARE(QApplication::focusWidget(), f.input());
     }
@@ -599,11 +624,16 @@ void MainWindowTest::lessonCaptionsFitTheOneLineList()
 void MainWindowTest::minutesAdvanceOnTheirOwn()
 {
     FormmainFixture f;
-    QSignalSpy realTicks(f.timer(), &QTimer::timeout);
-    QVERIFY(realTicks.wait(1500));
-    f.timer()->stop(); // from here on the test counts the seconds itself
+    // Ticking every second from the start, whether or not anybody types.
+    QTimer* timer = f.timer();
+    QVERIFY(timer->isActive());
+    QVERIFY(!timer->isSingleShot());
+    QCOMPARE(timer->interval(), 1000);
+    timer->stop(); // from here on the test counts the seconds itself
 
-    f.tick(31 - static_cast<int>(realTicks.count()));
+    f.tick(30);
+    QCOMPARE(f.shown("totletime"), u"0"_s);
+    f.tick();
     QCOMPARE(f.shown("totletime"), u"1"_s);
     f.tick(59);
     QCOMPARE(f.shown("totletime"), u"2"_s);
@@ -751,64 +781,6 @@ void MainWindowTest::inputBoxShowsWholeCharactersInItsMiddle()
     const int spaceAbove = top;
     const int spaceBelow = typed.height() - 1 - bottom;
     QVERIFY2(qAbs(spaceAbove - spaceBelow) <= 2, qPrintable(u"%1 above, %2 below"_s.arg(spaceAbove).arg(spaceBelow)));
-}
-
-void MainWindowTest::aScreenReaderHearsWhatTheLearnerSees()
-{
-    FormmainFixture f;
-    QStringList announced;
-    QObject::connect(f.window->findChild<Announcer*>(), &Announcer::announced,
-                     [&announced](const QString& text) { announced << text; });
-    auto name = [](QObject* control) {
-        return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
-    };
-
-    // The line is the box's label; the statistics and the list say what they are.
-    const auto labels = QAccessible::queryAccessibleInterface(f.input())->relations(QAccessible::Label);
-    QCOMPARE(labels.size(), 1);
-    QCOMPARE(labels.first().first->text(QAccessible::Name), defaultLine);
-    QCOMPARE(name(f.list()), u"课程选择"_s);
-    QCOMPARE(name(f.control("texterror")), u"错字数 0"_s);
-    QCOMPARE(name(f.control("inputsd")), u"输入速度 每分钟 0 字"_s);
-    QCOMPARE(name(f.control("totletime")), u"总练习时间 0 分钟"_s);
-    QCOMPARE(name(f.control<QWidget>("Image1")), u"简单码左手键位图"_s);
-    QCOMPARE(name(f.control<QWidget>("Image2")), u"五笔字根键盘图"_s);
-    QVERIFY(f.control<QWidget>("Image1")->isVisible());
-
-    // Nothing while a chunk is typed, nor with the seconds; each judged chunk
-    // gives the error count when it changed, then the new line.
-    f.commit(u"一丁"_s);
-    f.tick(61);
-    QCoreApplication::processEvents();
-    QVERIFY(announced.isEmpty());
-    f.commit(u"×工丐功×正焉下"_s);
-    f.typeLine();
-    QTRY_COMPARE(announced, (QStringList{u"错字数 2。邪互巧上忐卡叔督止些"_s, u"此龄此的年和作匕重使"_s}));
-    QCOMPARE(name(f.control("texterror")), u"错字数 2"_s);
-    QCOMPARE(name(f.control("totletime")), u"总练习时间 1 分钟"_s);
-
-    // A lesson chosen: its caption, then its first line.
-    announced.clear();
-    f.clickLesson(6);
-    QTRY_COMPARE(announced, (QStringList{u"五笔四区。方立水炎之说就变这六"_s}));
-
-    // The completion message speaks for itself; after OK the box takes the
-    // focus back, and its label, the new line, is said with it.
-    typeLessonUpToItsLastCharacter(f);
-    QCoreApplication::processEvents();
-    announced.clear();
-    f.dismissCompletionWithOk();
-    f.commit(u"经"_s);
-    QTRY_COMPARE(f.shown("text"), defaultLine);
-    QTRY_COMPARE(QApplication::focusWidget(), f.input());
-    QCOMPARE(QAccessible::queryAccessibleInterface(f.input())
-                 ->relations(QAccessible::Label)
-                 .first()
-                 .first->text(QAccessible::Name),
-             defaultLine);
-    QCoreApplication::processEvents();
-    QVERIFY(announced.isEmpty());
-    QCOMPARE(f.completion.count, 1);
 }
 
 QTEST_MAIN(MainWindowTest)
