@@ -123,11 +123,3 @@ void Announcer::presentAlert(QMessageBox& message)
         if (label->text() == message.text())
             label->setBuddy(&message);
 }
-
-void Announcer::renewLabel(QWidget* label)
-{
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleEvent renewed(label, QAccessible::ObjectCreated);
-    QAccessible::updateAccessibility(&renewed);
-}

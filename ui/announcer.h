@@ -27,11 +27,6 @@ public:
     static void presentCurrentItem(QAbstractItemView* view);
     // A message read as an alert, its text said once.
     static void presentAlert(QMessageBox& message);
-    // A screen reader may keep the text of a control's label for a while
-    // (Orca 48.0 to 48.6, for up to a minute) and say that when the control
-    // takes the focus back, however the label changed since. Told of the
-    // label as of a new object, it drops what it kept.
-    static void renewLabel(QWidget* label);
 
 signals:
     // Told to assistive technology just now: only when something went out.

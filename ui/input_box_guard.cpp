@@ -81,10 +81,18 @@ InputBoxGuard::InputBoxGuard(QLineEdit* box, Clock& clock)
 
 void InputBoxGuard::dropComposition()
 {
+    endCode();
+    QGuiApplication::inputMethod()->reset();
+}
+
+// The code on show ends without landing, in the box: its letters held back
+// are dropped, its composition cut.
+void InputBoxGuard::endCode()
+{
+    codeEnding.stop();
     dropHeldCode();
     if (!composing.isEmpty())
         cutComposition();
-    QGuiApplication::inputMethod()->reset();
 }
 
 // The composition on show can no longer become what the learner meant. The
@@ -119,7 +127,6 @@ void InputBoxGuard::landHeldCode()
 
 void InputBoxGuard::dropHeldCode()
 {
-    codeEnding.stop();
     if (!heldCode.isEmpty())
         dropped = std::exchange(heldCode, QString());
 }
@@ -132,28 +139,10 @@ bool InputBoxGuard::eventFilter(QObject* watched, QEvent* event)
     case QEvent::InputMethod:
         return !landingHeldCode && !passInputMethodEvent(*static_cast<QInputMethodEvent*>(event));
     case QEvent::KeyPress:
-        // A key that reaches the box while a code composes, or right as the
-        // input method gives the code up, is one the input method did not
-        // want: moving the cursor, selecting or leaving the box would make
-        // the box commit the composition itself, or move where it lands.
-        if (codeOnShow()) {
-            keyPassedOnWhileComposing = true;
-            // An input method may hide its code and pass a key on while it
-            // still holds the code (IBus's table): the learner's next code
-            // would add to it, unseen. A modifier alone cuts nothing.
-            if (isModifierAlone(*static_cast<QKeyEvent*>(event)))
-                dropHeldCode();
-            else
-                dropComposition();
-            return true;
-        }
-        dropped.clear();
-        return false;
+        return !passKey(*static_cast<QKeyEvent*>(event));
     case QEvent::FocusAboutToChange:
     case QEvent::FocusOut:
-        dropHeldCode();
-        if (!composing.isEmpty())
-            cutComposition();
+        endCode();
         return false;
     case QEvent::FocusIn:
         if (selectsAll(static_cast<QFocusEvent*>(event)->reason())) {
@@ -167,6 +156,30 @@ bool InputBoxGuard::eventFilter(QObject* watched, QEvent* event)
         // and some input methods then commit it a second time.
         return isMouseButtonEvent(event->type()) && !composing.isEmpty();
     }
+}
+
+// A key that reaches the box while a code composes, or right as the input
+// method gives the code up, is one the input method did not want: moving the
+// cursor, selecting or leaving the box would make the box commit the
+// composition itself, or move where it lands. It does nothing.
+bool InputBoxGuard::passKey(const QKeyEvent& key)
+{
+    // A modifier alone types and cuts nothing.
+    const bool modifierAlone = isModifierAlone(key);
+    if (codeOnShow()) {
+        keyPassedOnWhileComposing = true;
+        // An input method may hide its code and pass a key on while it still
+        // holds the code (IBus's table): the learner's next code would add to
+        // it, unseen.
+        if (modifierAlone)
+            dropHeldCode();
+        else
+            dropComposition();
+        return false;
+    }
+    if (!modifierAlone)
+        dropped.clear();
+    return true;
 }
 
 // Either lets the event through as it is, or sends the box the event the

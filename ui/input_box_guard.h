@@ -7,6 +7,7 @@
 
 class Clock;
 class QInputMethodEvent;
+class QKeyEvent;
 class QLineEdit;
 
 // Keeps the input box's content to what the learner typed there.
@@ -38,7 +39,9 @@ protected:
 
 private:
     bool passInputMethodEvent(const QInputMethodEvent& event);
+    bool passKey(const QKeyEvent& key);
     bool codeOnShow();
+    void endCode();
     void cutComposition();
     void landHeldCode();
     void dropHeldCode();

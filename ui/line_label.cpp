@@ -1,7 +1,5 @@
 #include "line_label.h"
 
-#include "announcer.h"
-
 #include <QEvent>
 
 LineLabel::LineLabel(QWidget* window)
@@ -9,24 +7,31 @@ LineLabel::LineLabel(QWidget* window)
 {
 }
 
-void LineLabel::label(QWidget* box)
+void LineLabel::name(QWidget* box)
 {
-    setBuddy(box);
+    this->box = box;
     box->installEventFilter(this);
+    nameTheBox();
 }
 
 void LineLabel::showLine(const QString& line)
 {
     setText(line);
     resize(sizeHint());
-    Announcer::renewLabel(this);
+    // While the box has the focus, the new line is announced instead.
+    if (box && !box->hasFocus())
+        nameTheBox();
 }
 
 bool LineLabel::eventFilter(QObject* watched, QEvent* event)
 {
-    // The line may change while the box is away, and a screen reader hears
-    // of that only when it comes back: too late to forget the line it kept.
-    if (watched == buddy() && event->type() == QEvent::FocusOut)
-        Announcer::renewLabel(this);
+    if (watched == box && event->type() == QEvent::FocusOut)
+        nameTheBox();
     return QLabel::eventFilter(watched, event);
+}
+
+void LineLabel::nameTheBox()
+{
+    if (box->accessibleName() != text())
+        box->setAccessibleName(text());
 }

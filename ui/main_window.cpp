@@ -111,7 +111,7 @@ Formmain::Formmain(Clock* clock)
     centreIdeographs(inputtext);
     inputGuard = new InputBoxGuard(inputtext, *this->clock);
     inputtext->setAccessibleDescription(QStringLiteral("照上面一行的文字在此输入"));
-    text->label(inputtext);
+    text->name(inputtext);
 
     placeLabel(this, "Label3", QStringLiteral("错字数："), 360, 72, 49, 17);
     placeLabel(this, "label4", QStringLiteral("课程选择："), 24, 424, 65, 17);

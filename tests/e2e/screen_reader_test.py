@@ -10,28 +10,13 @@ own, as on a desktop (IBus's panel, fcitx5's classic UI).
 """
 
 import os
-import re
-import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_session import wait_for  # noqa: E402
-from kestrova_window import (CODES, DEFAULT_LINE, MESSAGE_DEAF_FOR, TIMEOUT, Failure, Skip, TimedOut, main,  # noqa: E402
+from kestrova_window import (CODES, DEFAULT_LINE, MESSAGE_DEAF_FOR, TIMEOUT, Failure, TimedOut, main,  # noqa: E402
                              open_window, type_characters)
-
-
-# Orca from release 45 on keeps the text of a control's label for up to a
-# minute (its own cache, cleared every 60 s), whatever the label's own name
-# changes tell it: when the box takes the focus back soon after its label
-# changed, Orca says an earlier line before the current one. Orca 43 does not.
-ORCA_KEEPS_LABELS_FROM = 45
-
-
-def orca_release():
-    """Orca's major release: it says "43.1", or "Orca version 48.2"."""
-    version = subprocess.run(["orca", "--version"], capture_output=True, text=True).stdout
-    return int(re.search(r"([0-9]+)\.", version).group(1))
 
 
 class Listener:
@@ -40,13 +25,11 @@ class Listener:
     def __init__(self, session):
         self.session = session
         self.heard = 0
-        self.kept_labels = []
 
-    def expect(self, event, *texts, never=(), once=(), earlier_lines=()):
+    def expect(self, event, *texts, never=(), once=()):
         """Waits until Orca has said each of `texts`, in order, since the last
-        step, nothing that contains any of `never` or of `earlier_lines`, and
-        each of `once` no more than once. An earlier line said where Orca
-        keeps labels is noted as its known fault (`kept_labels`)."""
+        step, nothing that contains any of `never`, and each of `once` no more
+        than once."""
         def said():
             new = self.session.spoken()[self.heard:]
             joined, at = " | ".join(new), 0
@@ -64,11 +47,7 @@ class Listener:
         new = self.session.spoken()[self.heard:]
         self.heard += len(new)
         print(f"{event}: {' | '.join(new)}")
-        earlier = [text for text in earlier_lines if any(text in utterance for utterance in new)]
-        if earlier and orca_release() >= ORCA_KEEPS_LABELS_FROM:
-            self.kept_labels.append(f"{event}: {earlier}")
-            earlier = []
-        unwanted = [text for text in never if any(text in utterance for utterance in new)] + earlier
+        unwanted = [text for text in never if any(text in utterance for utterance in new)]
         if unwanted:
             raise Failure(f"{event}: Orca also said {unwanted}")
         repeated = [text for text in once if sum(utterance.count(text) for utterance in new) > 1]
@@ -103,13 +82,13 @@ def run(setup, kestrova, candidate_windows):
         session.keys("End")
         window.expect(line="清晨的小城很安静，街")
         listener.expect("文章练习 chosen with End in the list", "文章练习", "清晨的小城很安静，街",
-                        earlier_lines=(DEFAULT_LINE, "邪互巧上忐卡叔督止些"))
+                        never=(DEFAULT_LINE, "邪互巧上忐卡叔督止些"))
         session.keys("Tab")
         listener.expect("Tab to the lesson list again", "课程选择", "文章练习", once=("文章练习",))
         session.keys("Up")
         window.expect(line="忆子妇双比敢恨怪尼也")
         listener.expect("五笔五区 chosen with Up in the list", "五笔五区", "忆子妇双比敢恨怪尼也",
-                        earlier_lines=(DEFAULT_LINE, "清晨的小城很安静，街"))
+                        never=(DEFAULT_LINE, "清晨的小城很安静，街"))
         if not window.box_has_focus():
             raise Failure("the input box does not have the focus after a lesson choice")
 
@@ -123,8 +102,8 @@ def run(setup, kestrova, candidate_windows):
         listener.expect("Tab to the lesson list once more", "课程选择")
         session.keys("Tab")
         wait_for(window.box_has_focus, "the box taking the focus back", TIMEOUT)
-        listener.expect("Tab back to the box", "限取陛刀好妈姆马邓艰", never=("错字数",),
-                        earlier_lines=(DEFAULT_LINE, "忆子妇双比敢恨怪尼也"))
+        listener.expect("Tab back to the box", "限取陛刀好妈姆马邓艰",
+                        never=("错字数", DEFAULT_LINE, "忆子妇双比敢恨怪尼也"))
 
         type_characters(session, window, list("限取陛刀好妈姆马邓艰"))
         listener.expect("the next chunk", "纪弛绿经妇", never=("错字数",))
@@ -134,15 +113,11 @@ def run(setup, kestrova, candidate_windows):
         time.sleep(MESSAGE_DEAF_FOR)
         session.keys("Return")
         window.expect(line=DEFAULT_LINE)
-        listener.expect("after OK", DEFAULT_LINE)
+        listener.expect("after OK", DEFAULT_LINE, never=("纪弛绿经妇", "限取陛刀好妈姆马邓艰"))
 
         minutes = [text for text in session.spoken() if "总练习时间" in text]
         if minutes:
             raise Failure(f"the minutes were announced: {minutes}")
-        if listener.kept_labels:
-            raise Skip(f"Orca {orca_release()} said an earlier line it kept as the box's label, a known fault "
-                       f"of Orca from release {ORCA_KEEPS_LABELS_FROM} on; all else was heard right: "
-                       + "; ".join(listener.kept_labels))
     finally:
         session.stop()
 

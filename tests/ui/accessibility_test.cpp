@@ -28,6 +28,7 @@ struct Told {
     int child;
     QString text; // an announcement's, a new description, or the name of the object or child told of
     bool announces;
+    bool objectHadTheFocus = false;
 };
 
 // The update handler is a plain function: it records here.
@@ -45,8 +46,10 @@ void record(QAccessibleEvent* event)
     }
 #endif
     const QString description = about ? about->text(QAccessible::Description) : QString();
+    const auto* widget = qobject_cast<QWidget*>(event->object());
     told.push_back({event->type(), event->object(), event->child(),
-                    event->type() == QAccessible::DescriptionChanged ? description : name, false});
+                    event->type() == QAccessible::DescriptionChanged ? description : name, false,
+                    widget && widget->hasFocus()});
 }
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
@@ -119,11 +122,6 @@ std::ptrdiff_t lastTold(Matches matches)
     return at;
 }
 
-std::function<bool(const Told&)> toldAs(QAccessible::Event type, QObject* object)
-{
-    return [type, object](const Told& event) { return event.type == type && event.object == object; };
-}
-
 // 五笔五区, picked with the mouse and typed right up to its very last character, 经.
 void typeLessonUpToItsLastCharacter(FormmainFixture& f)
 {
@@ -162,7 +160,7 @@ private slots:
     void theCompletionMessageIsAnAlertThatSaysItsTextOnce();
     void aStatisticIsRenamedOnlyWhenItsNumberChanges();
     void aScreenReaderHearsWhatTheLearnerSees();
-    void theLineIsToldAsNewWheneverItChangesOrTheBoxIsLeft();
+    void theBoxTakesTheFocusBackNamedAfterTheLineOnShow();
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     void withoutQtsConnectionAnAnnouncementIsTheBoxsOwnDescription();
 #endif
@@ -378,10 +376,8 @@ void AccessibilityTest::aScreenReaderHearsWhatTheLearnerSees()
         return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
     };
 
-    // The line is the box's label; the statistics and the list say what they are.
-    const auto labels = QAccessible::queryAccessibleInterface(f.input())->relations(QAccessible::Label);
-    QCOMPARE(labels.size(), 1);
-    QCOMPARE(labels.first().first->text(QAccessible::Name), defaultLine);
+    // The box is named after the line; the statistics and the list say what they are.
+    QCOMPARE(name(f.input()), defaultLine);
     QCOMPARE(name(f.list()), u"课程选择"_s);
     QCOMPARE(name(f.control("texterror")), u"错字数 0"_s);
     QCOMPARE(name(f.control("inputsd")), u"输入速度 每分钟 0 字"_s);
@@ -408,7 +404,7 @@ void AccessibilityTest::aScreenReaderHearsWhatTheLearnerSees()
     QTRY_COMPARE(announced, (QStringList{u"五笔四区。方立水炎之说就变这六"_s}));
 
     // The completion message speaks for itself; after OK the box takes the
-    // focus back, and its label, the new line, is said with it.
+    // focus back, and its name, the new line, is said with it.
     typeLessonUpToItsLastCharacter(f);
     QCoreApplication::processEvents();
     announced.clear();
@@ -416,54 +412,54 @@ void AccessibilityTest::aScreenReaderHearsWhatTheLearnerSees()
     f.commit(u"经"_s);
     QTRY_COMPARE(f.shown("text"), defaultLine);
     QTRY_COMPARE(QApplication::focusWidget(), f.input());
-    QCOMPARE(QAccessible::queryAccessibleInterface(f.input())
-                 ->relations(QAccessible::Label)
-                 .first()
-                 .first->text(QAccessible::Name),
-             defaultLine);
+    QCOMPARE(name(f.input()), defaultLine);
     QCoreApplication::processEvents();
     QVERIFY(announced.isEmpty());
     QCOMPARE(f.completion.count, 1);
 }
 
-void AccessibilityTest::theLineIsToldAsNewWheneverItChangesOrTheBoxIsLeft()
+void AccessibilityTest::theBoxTakesTheFocusBackNamedAfterTheLineOnShow()
 {
-    // A screen reader may keep the text of the box's label, the line, and say
-    // that when the box takes the focus back (Orca 48.0 to 48.6 keeps it for a
-    // minute). Told of the label as of a new object, it forgets what it kept:
-    // after every change of the line, and as the box is left, so that the box
-    // coming back is read with the line then on show.
+    // Orca 48 keeps the text of a control's label for as long as it runs: the
+    // line is the box's own name, which a screen reader reads afresh. A new
+    // name of the focused box would be said again on top of the announcement,
+    // so it changes only while the box is away, or as it leaves.
     FormmainFixture f;
-    QObject* line = f.control("text");
-    const auto renewedSinceItsText = [&](const char* when) {
-        const std::ptrdiff_t renamed = lastTold(toldAs(QAccessible::NameChanged, line));
-        QVERIFY2(renamed >= 0, when);
-        QVERIFY2(lastTold(toldAs(QAccessible::ObjectCreated, line)) > renamed, when);
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(f.input());
+    QCOMPARE(box->relations(QAccessible::Label).size(), 0);
+    QCOMPARE(box->text(QAccessible::Name), defaultLine);
+    const auto renamedWhileFocused = [&f] {
+        const auto renamed = [&f](const Told& event) {
+            return event.type == QAccessible::NameChanged && event.object == f.input() && event.objectHadTheFocus;
+        };
+        return firstTold(renamed) < told.size();
     };
-    f.typeLine();
-    renewedSinceItsText("a judged chunk");
-    told.clear();
-    f.clickLesson(3);
-    renewedSinceItsText("a lesson clicked");
+    // The name the box had when it was last told to have the focus.
+    const auto nameAtTheFocus = [&f] {
+        const std::ptrdiff_t at = lastTold(focusIn(f.input(), false));
+        return at < 0 ? QString() : told[static_cast<std::size_t>(at)].text;
+    };
 
-    told.clear();
+    f.typeLine();
+    f.clickLesson(3);
+    QTRY_COMPARE(announcements().size(), 2);
+    QVERIFY(!renamedWhileFocused());
+
+    // Named after the line as it leaves, and after a lesson chosen while it is away.
     QTest::keyClick(f.input(), Qt::Key_Tab);
-    QVERIFY2(lastTold(toldAs(QAccessible::ObjectCreated, line)) >= 0, "the box left for the list");
+    QCOMPARE(box->text(QAccessible::Name), u"大三七开末左夺寺于基"_s);
     told.clear();
     QTest::keyClick(f.list(), Qt::Key_End);
     QTRY_COMPARE(QApplication::focusWidget(), f.input());
-    renewedSinceItsText("a lesson chosen in the list");
-    QVERIFY(lastTold(toldAs(QAccessible::ObjectCreated, line))
-            < static_cast<std::ptrdiff_t>(firstTold(focusIn(f.input(), false))));
+    QCOMPARE(nameAtTheFocus(), u"清晨的小城很安静，街"_s);
 
     typeLessonUpToItsLastCharacter(f);
     f.dismissCompletionWithOk([] { told.clear(); });
     f.commit(u"经"_s);
     QTRY_COMPARE(f.shown("text"), defaultLine);
     QTRY_COMPARE(QApplication::focusWidget(), f.input());
-    renewedSinceItsText("the default drill back after OK");
-    QVERIFY(lastTold(toldAs(QAccessible::ObjectCreated, line))
-            < static_cast<std::ptrdiff_t>(firstTold(focusIn(f.input(), false))));
+    QCOMPARE(nameAtTheFocus(), defaultLine);
+    QVERIFY(!renamedWhileFocused());
 }
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)

@@ -240,6 +240,8 @@ void MainWindowTest::aCompositionOpenAtALessonChoiceBelongsToNoLesson()
         f.clickLesson(0);
         QCOMPARE(QApplication::focusWidget(), f.input());
         QCOMPARE(f.display(), (QStringList{u"一丁卜匕了厂乙工丐正"_s, {}, u"0"_s, u"0"_s, u"0"_s}));
+        // A modifier alone in between types nothing.
+        QTest::keyClick(f.input(), Qt::Key_Shift, Qt::ShiftModifier);
         for (int late = 0; late < lateCommits; ++late)
             f.commit(u"下"_s);
         QCOMPARE(f.input()->text(), QString());
@@ -286,6 +288,14 @@ void MainWindowTest::aCutCompositionLandsOnceAndNeverAsItsCode()
         {"Home as the code hides", u"丁"_s,
          [](FormmainFixture& f) {
              f.preedit(QString());
+             QTest::keyClick(f.input(), Qt::Key_Home);
+         },
+         u"一"_s, true},
+        // A modifier alone ends nothing: a key right after it still belongs to the code given up.
+        {"Home after Shift, as the code is given up", u"sgh"_s,
+         [](FormmainFixture& f) {
+             f.preedit(QString());
+             QTest::keyClick(f.input(), Qt::Key_Shift, Qt::ShiftModifier);
              QTest::keyClick(f.input(), Qt::Key_Home);
          },
          u"一"_s, true},

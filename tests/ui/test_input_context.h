@@ -29,9 +29,19 @@ public:
         if (answerCommit)
             answerCommit();
     }
+    // A click in the composition, or beside it.
+    void invokeAction(QInputMethod::Action action, int cursorPosition) override
+    {
+        if (action != QInputMethod::Click)
+            return;
+        asked << QStringLiteral("click");
+        if (answerClick)
+            answerClick(cursorPosition);
+    }
 
-    // What was asked, in order: "reset", "commit".
+    // What was asked, in order: "reset", "commit", "click".
     QStringList asked;
     std::function<void()> answerReset;
     std::function<void()> answerCommit;
+    std::function<void(int cursorPosition)> answerClick;
 };

@@ -1,0 +1,1122 @@
+// A soak of what input methods send, in every order and with every gap,
+// through the real input box: an input method simulated on Qt's own seam for
+// one, driven by a learner's random keys, and the box checked after every
+// event against what the rules below say it must hold.
+//
+// The rules, as the input methods were seen to behave end to end (the oracle
+// is worked out from them and from the events sent, never from the box):
+//  1. What the input method commits lands where the cursor is, in order,
+//     without control characters; the composition it shows is not text.
+//  2. A code is on show while it composes, and for 150 ms after the input
+//     method hides it, gives it up, or ends it with its letters, unless the
+//     input method commits or composes something else meanwhile.
+//  3. A key that reaches the box while a code is on show does nothing there,
+//     and (unless it is a modifier alone) ends the composition on show in the
+//     box and tells the input method to forget its code.
+//  4. Letters committed as a code on show ends are the learner's choice
+//     (Return) only if no key reached the box since the code last changed and
+//     no key or focus change comes in the 150 ms after them; otherwise the cut
+//     made them and they never land. A composition coming on shows they
+//     stand. Letters committed with no code on show land as typed.
+//  5. The focus leaving the box, a key as in 3 and a lesson choice cut the
+//     composition: the input method committing it afterwards, before anything
+//     new is composed or typed, lands nothing.
+//  6. A click in the box while a code composes does nothing.
+//  7. Once a cut has settled, the input method and the box agree: the input
+//     method holds no code, or the box shows one.
+//  8. Every change of the box is judged as the drill's rules say; from the
+//     check that finishes a drill until the default drill is back nothing
+//     lands. The completion message ignores keys for 500 ms from when it is
+//     on screen; after its OK the default drill is on show, and the focus in
+//     the box.
+//
+// A fixed seed runs in CI; KESTROVA_SOAK_SEED=N runs another. A failure is
+// shrunk to a short sequence, printed for a table test to keep.
+#include "formmain_fixture.h"
+
+#include "lesson_catalogue.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using std::chrono::milliseconds;
+
+namespace {
+
+constexpr milliseconds codeGrace = 150ms;
+constexpr milliseconds deafMoment = 500ms;
+
+std::u16string_view viewOf(const QString& text)
+{
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+bool isLetters(const QString& text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    });
+}
+
+// What a learner does, as data: a sequence can be played again, in part.
+enum class Act {
+    Letter,      // a key of a code (arg: the letter)
+    Space,       // commits the candidate, or types a space
+    Return,      // commits the code's letters, or nothing
+    Escape,      // drops the code
+    Backspace,   // shortens the code, or deletes a character
+    Home,        // keys that move, select or leave: passed on mid-code
+    End,         //
+    Left,        //
+    Delete,      //
+    SelectAll,   //
+    ShiftTab,    //
+    Tab,         // kept by the input method mid-code; leaves the box otherwise
+    Shift,       // a modifier alone
+    Toggle,      // the input method switched off, or on
+    Word,        // a code that commits two characters at once (arg: index of the line)
+    Away,        // another window takes the keyboard
+    Back,        // the learner comes back to the window
+    ListFocus,   // the focus goes to the lesson list within the window
+    ClickBox,    // a click in the input box
+    ClickLesson, // a lesson clicked in the list (arg: row)
+    Recommit,    // the input method commits the last code it was cut short on, late
+    Tick,        // a second of Timer1
+    AnswerKey,   // a key to the completion message (arg: Qt key)
+    AnswerClick, // a click on its OK
+};
+
+struct Step {
+    Act act;
+    int arg = 0;
+    milliseconds gap = 0ms; // the time passed before it
+};
+
+const char* nameOf(Act act)
+{
+    static const char* names[] = {
+        "letter", "space",      "Return",    "Escape",       "Backspace",      "Home",   "End",        "Left",
+        "Delete", "Ctrl+A",     "Shift+Tab", "Tab",          "Shift",          "toggle", "word",       "away",
+        "back",   "list focus", "click box", "click lesson", "late re-commit", "tick",   "answer key", "answer click"};
+    return names[static_cast<int>(act)];
+}
+
+QString describe(const Step& step)
+{
+    QString text = u"+%1 ms %2"_s.arg(step.gap.count()).arg(QLatin1String(nameOf(step.act)));
+    if (step.act == Act::Letter)
+        text += u" "_s + QChar(step.arg);
+    else if (step.act == Act::ClickLesson || step.act == Act::Word)
+        text += u" "_s + QString::number(step.arg);
+    else if (step.act == Act::AnswerKey)
+        text += u" "_s + QKeySequence(step.arg).toString();
+    return text;
+}
+
+// A Wubi-like table: every character of the lessons has a code of three or
+// four letters, and a few two-character words have codes of their own.
+class CodeTable {
+public:
+    CodeTable()
+    {
+        std::set<char16_t> characters(LessonCatalogue::defaultDrill().begin(), LessonCatalogue::defaultDrill().end());
+        for (const Lesson& lesson : LessonCatalogue::lessons())
+            characters.insert(lesson.text.begin(), lesson.text.end());
+        int index = 0;
+        for (const char16_t c : characters) {
+            QString code;
+            for (int n = index++, length = 3 + index % 2; length > 0; --length, n /= 25)
+                code += QChar(u'a' + n % 25);
+            codes[QChar(c)] = code;
+            candidates[code] = QString(QChar(c));
+        }
+    }
+    QString codeOf(QChar c) const { return codes.value(c); }
+    // What the table shows for a code typed so far: its character, or the
+    // first of those whose code it begins.
+    QString candidate(const QString& code) const
+    {
+        auto found = candidates.lowerBound(code);
+        return found != candidates.end() && found.key().startsWith(code) ? found.value() : QString();
+    }
+    bool complete(const QString& code) const { return candidates.contains(code); }
+
+private:
+    QHash<QChar, QString> codes;
+    QMap<QString, QString> candidates;
+};
+
+enum class Kind { IBusTable, Fcitx5Table };
+
+// An input method as Qt's modules for IBus and fcitx5 and their Wubi tables
+// behave, seen end to end: what each key makes it send to the focused
+// control, and how it answers what Qt asks of it.
+class SimulatedInputMethod {
+public:
+    // `reachesTheBox` hears of each event sent to the box, as it is sent.
+    SimulatedInputMethod(Kind kind, const CodeTable& table, FormmainFixture& f,
+                         std::function<void(QEvent*)> reachesTheBox)
+        : kind(kind)
+        , table(table)
+        , f(f)
+        , reachesTheBox(std::move(reachesTheBox))
+    {
+        f.inputMethod.answerReset = [this] {
+            // fcitx5's module commits its client preedit, the code's letters.
+            if (this->kind == Kind::Fcitx5Table && !code.isEmpty() && !hidden)
+                send(code, {});
+            forget();
+        };
+        f.inputMethod.answerCommit = [this] {
+            // Both modules commit the composition on show, then reset; IBus's
+            // table commits its character now and then only.
+            if (!code.isEmpty() && !hidden && (this->kind == Kind::Fcitx5Table || ++commitsAsked % 2 == 0))
+                send(shown(), {});
+            forget();
+        };
+        // A click beside the composition commits it, as the modules do.
+        f.inputMethod.answerClick = [this](int cursorPosition) {
+            if (!code.isEmpty() && !hidden && (cursorPosition <= 0 || cursorPosition >= shown().size())) {
+                send(shown(), {});
+                forget();
+            }
+        };
+    }
+
+    ~SimulatedInputMethod()
+    {
+        f.inputMethod.answerReset = nullptr;
+        f.inputMethod.answerCommit = nullptr;
+        f.inputMethod.answerClick = nullptr;
+    }
+    SimulatedInputMethod(const SimulatedInputMethod&) = delete;
+    SimulatedInputMethod& operator=(const SimulatedInputMethod&) = delete;
+
+    bool holdsCode() const { return !code.isEmpty(); }
+    QString lastCut() const { return cut; }
+
+    void letter(QChar key)
+    {
+        if (!on) {
+            passOn(Qt::Key(Qt::Key_A + (key.unicode() - u'a')), QString(key));
+            return;
+        }
+        code += key;
+        hidden = false;
+        // fcitx5's table commits a complete four-letter code by itself.
+        if (kind == Kind::Fcitx5Table && code.size() == 4 && table.complete(code)) {
+            const QString character = table.candidate(code);
+            code.clear();
+            send(character, {});
+            return;
+        }
+        // IBus's table commits the candidate when a fifth key starts a new code.
+        if (code.size() == 5) {
+            const QString character = table.candidate(code.left(4));
+            code = code.right(1);
+            send(character, shown());
+            return;
+        }
+        send({}, shown());
+    }
+    void space()
+    {
+        if (!on || code.isEmpty()) {
+            passOn(Qt::Key_Space, u" "_s);
+            return;
+        }
+        const QString character = table.candidate(code);
+        code.clear();
+        hidden = false;
+        send(character, {});
+    }
+    void returnKey()
+    {
+        if (!on || code.isEmpty()) {
+            passOn(Qt::Key_Return, u"\r"_s);
+            return;
+        }
+        const QString letters = std::exchange(code, QString());
+        hidden = false;
+        send(letters, {});
+    }
+    void escape()
+    {
+        if (!on || code.isEmpty()) {
+            passOn(Qt::Key_Escape, u"\x1b"_s);
+            return;
+        }
+        forget();
+        send({}, {});
+    }
+    void backspace()
+    {
+        if (!on || code.isEmpty()) {
+            passOn(Qt::Key_Backspace, u"\b"_s);
+            return;
+        }
+        code.chop(1);
+        hidden = false;
+        send({}, shown());
+    }
+    // A key that the tables do not use mid-code: IBus's hides the code,
+    // keeping it; fcitx5's commits the code's letters. Both pass it on.
+    void cuttingKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        if (on && !code.isEmpty()) {
+            if (kind == Kind::IBusTable) {
+                if (!hidden)
+                    send({}, {});
+                hidden = true;
+            } else {
+                send(std::exchange(code, QString()), {});
+            }
+        }
+        passOn(key, {}, modifiers);
+    }
+    // Tab is the tables' own while a code composes.
+    void tab()
+    {
+        if (on && !code.isEmpty())
+            return;
+        passOn(Qt::Key_Tab, u"\t"_s);
+    }
+    void shift() { passOn(Qt::Key_Shift, {}, Qt::ShiftModifier); }
+    // fcitx5's Ctrl+Space: the Control press reaches the window first; then
+    // the daemon commits the code's letters. IBus switched to a keyboard
+    // layout and back drops its code.
+    // Whether a key reached the focused control.
+    bool toggle()
+    {
+        on = !on;
+        if (kind == Kind::Fcitx5Table) {
+            passOn(Qt::Key_Control, {}, Qt::ControlModifier);
+            if (!on && !code.isEmpty())
+                send(std::exchange(code, QString()), {});
+            return true;
+        }
+        if (!on && !code.isEmpty()) {
+            const bool wasShown = !hidden;
+            forget();
+            if (wasShown)
+                send({}, {});
+        }
+        return false;
+    }
+    void word(const QString& characters)
+    {
+        if (!on)
+            return;
+        code.clear();
+        hidden = false;
+        send(characters, {});
+    }
+    // The window loses the keyboard: the tables drop their code; fcitx5's
+    // module then commits its client preedit to the box it had.
+    void windowLeft(QWidget* box)
+    {
+        if (kind == Kind::Fcitx5Table && !code.isEmpty() && !hidden) {
+            QInputMethodEvent late;
+            late.setCommitString(code);
+            forget();
+            deliver(box, &late);
+            return;
+        }
+        forget();
+    }
+    // Within the window, the focus moves on: the engine's code goes.
+    void focusMoved() { forget(); }
+    // IBus commits again, late, what it was cut short on; a code it composes
+    // meanwhile stays on show.
+    void recommit()
+    {
+        if (!cut.isEmpty())
+            send(cut, code.isEmpty() || hidden ? QString() : shown());
+    }
+
+private:
+    QString shown() const
+    {
+        if (kind == Kind::Fcitx5Table)
+            return code;
+        const QString character = table.candidate(code);
+        return character.isEmpty() ? code : character;
+    }
+    // Drops the code. A composition that was on show is what the input
+    // method may commit again, late.
+    void forget()
+    {
+        if (!code.isEmpty() && !hidden)
+            cut = shown();
+        code.clear();
+        hidden = false;
+    }
+    void send(const QString& commit, const QString& preedit)
+    {
+        QObject* target = QGuiApplication::focusObject();
+        if (!target)
+            return;
+        QInputMethodEvent event(preedit, {});
+        event.setCommitString(commit);
+        deliver(target, &event);
+    }
+    void passOn(Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget* target = QApplication::focusWidget();
+        if (!target)
+            return;
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        deliver(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        QApplication::sendEvent(target, &release);
+    }
+    void deliver(QObject* target, QEvent* event)
+    {
+        if (target == f.input())
+            reachesTheBox(event);
+        QApplication::sendEvent(target, event);
+    }
+
+    const Kind kind;
+    const CodeTable& table;
+    FormmainFixture& f;
+    std::function<void(QEvent*)> reachesTheBox;
+    QString code;
+    bool hidden = false; // IBus's table hid the code it still holds
+    bool on = true;
+    QString cut; // the composition last cut short, for a late re-commit
+    int commitsAsked = 0;
+};
+
+// What the window must show, worked out from the events alone.
+class Oracle {
+public:
+    explicit Oracle(const TestClock& clock)
+        : clock(clock)
+    {
+        shows(drill.restart());
+    }
+
+    // The box, as a line edit keeps it.
+    QString text;
+    qsizetype cursor = 0;
+    bool allSelected = false;
+    QString composing;
+    bool focusInBox = true;
+    QString line, errors = u"0"_s, speed = u"0"_s, minutes = u"0"_s;
+    bool completionOwed = false;
+
+    bool codeOnShow() const { return !composing.isEmpty() || (codeShownUntil && clock.now() < *codeShownUntil); }
+
+    void timePassed()
+    {
+        if (!heldLetters.isEmpty() && !codeOnShow())
+            land(std::exchange(heldLetters, QString()));
+        if (codeShownUntil && clock.now() >= *codeShownUntil)
+            codeShownUntil.reset();
+    }
+
+    void reached(QEvent* event)
+    {
+        timePassed();
+        if (event->type() == QEvent::InputMethod) {
+            const auto* sent = static_cast<QInputMethodEvent*>(event);
+            inputMethodEvent(sent->commitString(), sent->preeditString());
+        } else if (event->type() == QEvent::KeyPress) {
+            key(*static_cast<QKeyEvent*>(event));
+        }
+    }
+
+    // The box loses the focus: whatever the reason, the code on show is cut.
+    void focusOut()
+    {
+        timePassed();
+        if (!heldLetters.isEmpty())
+            cutShort = std::exchange(heldLetters, QString());
+        cutTheCode();
+    }
+    // The focus leaves the box for another control, which takes the box's
+    // selection with it, or for another window, which does not.
+    void focusLeaves(bool toAnotherWindow = false)
+    {
+        focusOut();
+        focusInBox = false;
+        allSelected = allSelected && toAnotherWindow;
+    }
+    void focusBack() { focusInBox = true; }
+
+    // Rule 6; elsewhere the click puts the cursor where it is: at the end.
+    void clickInBox()
+    {
+        timePassed();
+        if (!composing.isEmpty())
+            return;
+        cursor = text.size();
+        allSelected = false;
+    }
+
+    // A click on a lesson: it starts when the selection changes.
+    void lessonClicked(int row)
+    {
+        timePassed();
+        focusInBox = true;
+        if (row == selectedLesson)
+            return;
+        selectedLesson = row;
+        if (completionOwed || drill.finished())
+            return;
+        focusOut();
+        shows(drill.selectLesson(row));
+        change(QString(), 0, false);
+    }
+
+    void tick() { shows(drill.tick()); }
+
+    void completionAnswered()
+    {
+        completionOwed = false;
+        selectedLesson = -1;
+        shows(drill.restart());
+        change(QString(), 0, false);
+        focusBack();
+    }
+
+private:
+    void inputMethodEvent(QString commit, const QString& preedit)
+    {
+        commit.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+        if (!cutShort.isEmpty() && commit == cutShort)
+            commit.clear();
+        const bool endsACode = codeOnShow();
+        if (!commit.isEmpty() || !preedit.isEmpty()) {
+            landHeld();
+            codeShownUntil.reset();
+        }
+        if (isLetters(commit) && endsACode) {
+            if (keySinceCodeChanged) {
+                cutShort = commit;
+                commit.clear();
+            } else if (preedit.isEmpty()) {
+                heldLetters = commit;
+                codeShownUntil = clock.now() + codeGrace;
+                commit.clear();
+            }
+        } else if (!composing.isEmpty() && preedit.isEmpty() && commit.isEmpty()) {
+            codeShownUntil = clock.now() + codeGrace;
+        }
+        if (!preedit.isEmpty()) {
+            cutShort.clear();
+            if (preedit != composing)
+                keySinceCodeChanged = false;
+        }
+        // A line edit replaces what is selected as soon as anything is typed or composed.
+        if (allSelected && (!commit.isEmpty() || preedit != composing))
+            change(QString(), 0);
+        composing = preedit;
+        land(commit);
+    }
+
+    // Rule 3; elsewhere what a line edit does with the key.
+    void key(const QKeyEvent& key)
+    {
+        const bool modifierAlone = key.key() == Qt::Key_Shift || key.key() == Qt::Key_Control;
+        if (codeOnShow()) {
+            keySinceCodeChanged = true;
+            if (!heldLetters.isEmpty())
+                cutShort = std::exchange(heldLetters, QString());
+            if (!modifierAlone) {
+                cutTheCode();
+                keySinceCodeChanged = true;
+            }
+            return;
+        }
+        if (modifierAlone)
+            return;
+        cutShort.clear();
+        if (key.matches(QKeySequence::SelectAll)) {
+            allSelected = !text.isEmpty();
+            cursor = text.size();
+            return;
+        }
+        switch (key.key()) {
+        case Qt::Key_Home:
+            cursor = 0;
+            allSelected = false;
+            break;
+        case Qt::Key_End:
+            cursor = text.size();
+            allSelected = false;
+            break;
+        case Qt::Key_Left:
+            cursor = qMax<qsizetype>(0, cursor - 1);
+            allSelected = false;
+            break;
+        case Qt::Key_Delete:
+            if (allSelected)
+                change(QString(), 0);
+            else if (cursor < text.size())
+                change(text.left(cursor) + text.mid(cursor + 1), cursor);
+            break;
+        case Qt::Key_Backspace:
+            if (allSelected)
+                change(QString(), 0);
+            else if (cursor > 0)
+                change(text.left(cursor - 1) + text.mid(cursor), cursor - 1);
+            break;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            focusLeaves();
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Escape:
+            break;
+        default:
+            land(key.text());
+        }
+    }
+
+    void cutTheCode()
+    {
+        if (!composing.isEmpty())
+            cutShort = std::exchange(composing, QString());
+        codeShownUntil.reset();
+        keySinceCodeChanged = false;
+    }
+    void landHeld()
+    {
+        if (!heldLetters.isEmpty())
+            land(std::exchange(heldLetters, QString()));
+    }
+    void land(const QString& typed)
+    {
+        if (typed.isEmpty())
+            return;
+        if (allSelected)
+            change(typed, typed.size());
+        else
+            change(text.left(cursor) + typed + text.mid(cursor), cursor + typed.size());
+    }
+    // The box's content changes: rule 8.
+    void change(const QString& content, qsizetype newCursor, bool judged = true)
+    {
+        allSelected = false;
+        cursor = newCursor;
+        if (content == text)
+            return;
+        text = content;
+        if (!judged)
+            return;
+        if (completionOwed || drill.finished()) {
+            change(QString(), 0, false);
+            return;
+        }
+        const DisplayState state = drill.inputChanged(viewOf(text));
+        completionOwed = state.finished;
+        shows(state);
+        if (state.clearInput)
+            change(QString(), 0, false);
+    }
+    void shows(const DisplayState& state)
+    {
+        for (auto [field, value] : {std::pair{&errors, &state.errors}, std::pair{&speed, &state.speed},
+                                    std::pair{&minutes, &state.minutes}, std::pair{&line, &state.line}})
+            if (*value)
+                *field = QString::fromStdU16String(**value);
+    }
+
+    const TestClock& clock;
+    PracticeDrill drill;
+    int selectedLesson = -1;
+    // Rule 2: a code no longer composed is on show until then.
+    std::optional<std::chrono::steady_clock::time_point> codeShownUntil;
+    bool keySinceCodeChanged = false;
+    QString cutShort;    // rule 5
+    QString heldLetters; // rule 4, waiting for their moment to pass
+};
+
+// Calls `seen` with each event that reaches the watched object (every
+// object, if none), before it does.
+class EventTap : public QObject {
+public:
+    EventTap(QObject* watched, std::function<void(QObject*, QEvent*)> seen)
+        : seen(std::move(seen))
+    {
+        if (watched)
+            watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        seen(watched, event);
+        return false;
+    }
+
+private:
+    std::function<void(QObject*, QEvent*)> seen;
+};
+
+// Plays steps through a fresh window with a simulated input method of one
+// kind, and checks every rule after each.
+class Session {
+public:
+    // The steps to play, one at a time, until it gives none.
+    using Source = std::function<std::optional<Step>(const Session&)>;
+
+    Session(Kind kind, const CodeTable& table, Source source)
+        : source(std::move(source))
+        , im(kind, table, f, [this](QEvent* event) { oracle.reached(event); })
+        , oracle(f.clock)
+        , focusOut(f.input(), [this](QObject*, QEvent* event) {
+            if (event->type() == QEvent::FocusOut)
+                oracle.focusOut();
+        })
+    {
+        f.timer()->stop(); // the session ticks when its steps say
+        QObject::connect(f.completionMessage(), &CompletionMessage::shown, f.window.get(),
+                         [this](QMessageBox* box) { answerTheMessage(box); });
+        QApplication::instance()->installEventFilter(&windowSystem);
+    }
+
+    // Plays the steps until the source runs dry or a rule is broken: what
+    // differs from the rules then, if anything.
+    std::optional<QString> run()
+    {
+        while (!failure) {
+            const std::optional<Step> step = source(*this);
+            if (!step)
+                break;
+            ++played;
+            f.wait(step->gap);
+            // What the time alone settled holds too.
+            oracle.timePassed();
+            failure = check();
+            if (failure)
+                break;
+            ++tally[QLatin1String(nameOf(step->act)) + (oracle.composing.isEmpty() ? u""_s : u" mid-code"_s)];
+            act(*step);
+            QCoreApplication::processEvents();
+            failure = check();
+        }
+        return failure;
+    }
+
+    bool messageUp() const { return message != nullptr; }
+    // Another window has the keyboard.
+    bool elsewhere() const { return away; }
+    const Oracle& expected() const { return oracle; }
+    int played = 0;
+    int completions = 0;
+    // How often each step came, with a code composing or not.
+    std::map<QString, int> tally;
+
+private:
+    void act(const Step& step)
+    {
+        // The input method's own key works wherever the keyboard is; in the
+        // lesson list a key that types nothing sends the learner back to the box.
+        if (step.act == Act::Toggle) {
+            const bool inTheList = !oracle.focusInBox && !away;
+            if (im.toggle() && inTheList)
+                oracle.focusBack();
+            return;
+        }
+        // Away, the keys go to the other window.
+        if (away && isKey(step.act))
+            return;
+        // In the lesson list, keys that type do nothing, and Tab goes back.
+        if (!oracle.focusInBox && isKey(step.act)) {
+            if (step.act == Act::Tab || step.act == Act::ShiftTab) {
+                QTest::keyClick(f.list(), step.act == Act::Tab ? Qt::Key_Tab : Qt::Key_Backtab);
+                oracle.focusBack();
+            }
+            return;
+        }
+        switch (step.act) {
+        case Act::Letter:
+            return im.letter(QChar(step.arg));
+        case Act::Space:
+            return im.space();
+        case Act::Return:
+            return im.returnKey();
+        case Act::Escape:
+            return im.escape();
+        case Act::Backspace:
+            return im.backspace();
+        case Act::Home:
+            return im.cuttingKey(Qt::Key_Home);
+        case Act::End:
+            return im.cuttingKey(Qt::Key_End);
+        case Act::Left:
+            return im.cuttingKey(Qt::Key_Left);
+        case Act::Delete:
+            return im.cuttingKey(Qt::Key_Delete);
+        case Act::SelectAll:
+            return im.cuttingKey(Qt::Key_A, Qt::ControlModifier);
+        case Act::ShiftTab:
+            return im.cuttingKey(Qt::Key_Backtab, Qt::ShiftModifier);
+        case Act::Tab:
+            return im.tab();
+        case Act::Shift:
+            return im.shift();
+        case Act::Toggle:
+            return;
+        case Act::Word:
+            return im.word(oracle.line.mid(step.arg, 2));
+        case Act::Away:
+            if (!away) {
+                away = true;
+                leftFromTheBox = oracle.focusInBox;
+                other.show();
+                other.activateWindow();
+                if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == &other; }, 1000))
+                    failure = u"the other window did not take the keyboard"_s;
+                if (leftFromTheBox)
+                    im.windowLeft(f.input());
+                oracle.focusLeaves(true);
+            }
+            return;
+        case Act::Back:
+            if (away) {
+                away = false;
+                f.window->activateWindow();
+                if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == f.window.get(); }, 1000))
+                    failure = u"the window did not take the keyboard back"_s;
+                if (leftFromTheBox)
+                    oracle.focusBack();
+            }
+            return;
+        case Act::ListFocus:
+            if (oracle.focusInBox && !away) {
+                f.list()->setFocus(Qt::TabFocusReason);
+                im.focusMoved();
+                oracle.focusLeaves();
+            }
+            return;
+        case Act::ClickBox:
+            if (oracle.focusInBox && !away) {
+                const bool composing = !oracle.composing.isEmpty();
+                oracle.clickInBox();
+                f.inputMethod.asked.clear();
+                QTest::mouseClick(f.input(), Qt::LeftButton, {},
+                                  QPoint(f.input()->width() - 4, f.input()->height() / 2));
+                // Rule 6: the input method does not hear of it either.
+                if (composing && !f.inputMethod.asked.isEmpty())
+                    failure = u"a click in the box while a code composes asked the input method to "_s
+                        + f.inputMethod.asked.join(u", "_s);
+            }
+            return;
+        case Act::ClickLesson:
+            if (!away) {
+                f.clickLesson(step.arg);
+                oracle.lessonClicked(step.arg);
+            }
+            return;
+        case Act::Recommit:
+            return im.recommit();
+        case Act::Tick:
+            f.tick();
+            return oracle.tick();
+        case Act::AnswerKey:
+        case Act::AnswerClick:
+            return;
+        }
+    }
+
+    static bool isKey(Act act) { return act <= Act::Word; }
+
+    // While the message is up, the steps are keys and clicks to it (rule 8).
+    void answerTheMessage(QMessageBox* box)
+    {
+        message = box;
+        const auto shownAt = f.clock.now();
+        while (message && !failure) {
+            const std::optional<Step> step = source(*this);
+            if (!step) {
+                box->button(QMessageBox::Ok)->click(); // nothing is left to play: let the window go on
+                answered();
+                return;
+            }
+            ++played;
+            f.clock.advance(step->gap);
+            if (step->act == Act::AnswerClick) {
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+                answered();
+            } else if (step->act == Act::AnswerKey) {
+                QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key(step->arg));
+                // Its OK takes Return, Space and Escape; other keys do nothing.
+                if (step->arg != Qt::Key_G && f.clock.now() - shownAt >= deafMoment)
+                    answered();
+            }
+            const bool up = box->isVisible();
+            if (up != (message != nullptr))
+                failure = up ? u"the completion message is still up"_s : u"the completion message is gone"_s;
+        }
+        // A broken rule ends the session: the message must not stay up for ever.
+        if (box->isVisible())
+            box->button(QMessageBox::Ok)->click();
+    }
+    void answered()
+    {
+        message = nullptr;
+        justAnswered = true;
+        ++completions;
+        oracle.completionAnswered();
+    }
+
+    std::optional<QString> check()
+    {
+        const auto differs = [](const char* what, const QString& shown, const QString& wanted) {
+            return u"%1 shows \"%2\", wanted \"%3\""_s.arg(QLatin1String(what), shown, wanted);
+        };
+        if (oracle.completionOwed)
+            return u"the completion message did not come up"_s;
+        // After the message the window takes the keyboard back, as soon as the window system lets it.
+        const auto focusInTheBox = [this] { return QApplication::focusWidget() == f.input(); };
+        const bool focusInBox =
+            std::exchange(justAnswered, false) ? QTest::qWaitFor(focusInTheBox, 1000) : focusInTheBox();
+        if (f.input()->text() != oracle.text)
+            return differs("the box", f.input()->text(), oracle.text);
+        if (f.composing() != oracle.composing)
+            return differs("the box's composition", f.composing(), oracle.composing);
+        for (const auto& [label, value] : {std::pair{"text", oracle.line}, std::pair{"texterror", oracle.errors},
+                                           std::pair{"inputsd", oracle.speed}, std::pair{"totletime", oracle.minutes}})
+            if (f.shown(label) != value)
+                return differs(label, f.shown(label), value);
+        if (oracle.focusInBox != focusInBox)
+            return oracle.focusInBox ? u"the focus is not in the box"_s : u"the focus is in the box"_s;
+        if (oracle.focusInBox && f.input()->cursorPosition() != oracle.cursor)
+            return u"the cursor is at %1, wanted %2"_s.arg(f.input()->cursorPosition()).arg(oracle.cursor);
+        if (f.input()->hasSelectedText() != oracle.allSelected)
+            return oracle.allSelected ? u"nothing is selected"_s : u"something is selected"_s;
+        // Rule 7, once a cut has settled.
+        if (im.holdsCode() && oracle.focusInBox && !oracle.codeOnShow())
+            return u"the input method holds a code the box does not show"_s;
+        return std::nullopt;
+    }
+
+    Source source;
+    FormmainFixture f;
+    SimulatedInputMethod im;
+    Oracle oracle;
+    EventTap focusOut;
+    // The window system takes its time to put a message on screen.
+    EventTap windowSystem{nullptr, [this](QObject* watched, QEvent* event) {
+                              if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched))
+                                  f.clock.advance(300ms);
+                          }};
+    QWidget other; // another program's window
+    QMessageBox* message = nullptr;
+    bool justAnswered = false;
+    bool away = false; // another window has the keyboard
+    bool leftFromTheBox = false;
+    std::optional<QString> failure;
+};
+
+// The learner's next steps: mostly the code of the line's next character and
+// a space, now and then anything else that can happen.
+class Learner {
+public:
+    Learner(unsigned seed, const CodeTable& table)
+        : random(seed)
+        , table(table)
+    {
+    }
+
+    Step next(const Session& session)
+    {
+        const milliseconds gap = randomGap();
+        if (session.messageUp()) {
+            static const int keys[] = {Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape, Qt::Key_G};
+            return pick(0, 9) == 0 ? Step{Act::AnswerClick, 0, gap} : Step{Act::AnswerKey, keys[pick(0, 3)], gap};
+        }
+        // Mostly the code on its way, key by key; now and then something
+        // else cuts in, after which the learner may or may not go on with
+        // it. Every other few hundred steps the learner types with care, long
+        // enough to finish a lesson now and then.
+        careful = ++steps / 400 % 2 == 0;
+        // The input method switched off is soon switched on again, and the
+        // learner soon comes back to the box from elsewhere.
+        if (inputMethodOff && pick(0, 2) == 0)
+            return remember({Act::Toggle, 0, gap});
+        if (!session.expected().focusInBox && pick(0, 2) == 0)
+            return remember({session.elsewhere() ? Act::Back : Act::Tab, 0, gap});
+        if (!planned.empty() && pick(0, careful ? 60 : 5) > 0) {
+            Step step = planned.front();
+            planned.pop_front();
+            step.gap = gap;
+            return remember(step);
+        }
+        if (!planned.empty() && pick(0, 1) == 0)
+            planned.clear();
+        // Right after a code ends with nothing landed, something that would
+        // land or move, on either side of the moment the box keeps the code on show.
+        if (endsACode(last) && pick(0, 1) == 0) {
+            static const Act probes[] = {Act::Home,      Act::Backspace, Act::Space, Act::Return,  Act::Delete,
+                                         Act::ListFocus, Act::Left,      Act::Shift, Act::Recommit};
+            static const milliseconds edges[] = {0ms, 1ms, codeGrace - 1ms, codeGrace, codeGrace + 1ms};
+            return remember(
+                {probes[pick(0, int(std::size(probes)) - 1)], 0, edges[pick(0, int(std::size(edges)) - 1)]});
+        }
+        return remember(anything(session, gap));
+    }
+
+private:
+    Step anything(const Session& session, milliseconds gap)
+    {
+        const Oracle& expected = session.expected();
+        const int roll = careful ? pick(0, 1999) / 2 : pick(0, 999);
+        if ((roll < 800 || (careful && roll % 25 != 0)) && planned.empty() && !expected.line.isEmpty()) {
+            const qsizetype typed = qMin(expected.text.size(), expected.line.size() - 1);
+            const qsizetype wanted = pick(0, 19) == 0 ? pick(0, int(expected.line.size()) - 1) : typed;
+            const QString code = table.codeOf(expected.line.at(wanted));
+            for (const QChar letter : code.mid(1))
+                planned.push_back({Act::Letter, letter.unicode()});
+            planned.push_back({Act::Space});
+            return {Act::Letter, code.front().unicode(), gap};
+        }
+        if (roll < 800)
+            return {Act::Tick, 0, gap};
+        if (roll < 815)
+            return {Act::ClickLesson, pick(0, 3) == 0 ? pick(0, 8) : pick(3, 7), gap};
+        if (roll < 830)
+            return {Act::Word, pick(0, 8), gap};
+        static const Act others[] = {Act::Return,   Act::Escape,   Act::Backspace, Act::Home,     Act::End,
+                                     Act::Left,     Act::Delete,   Act::SelectAll, Act::ShiftTab, Act::Tab,
+                                     Act::Shift,    Act::Toggle,   Act::Away,      Act::Back,     Act::ListFocus,
+                                     Act::ClickBox, Act::Recommit, Act::Tick,      Act::Tick,     Act::Tick};
+        return {others[pick(0, int(std::size(others)) - 1)], 0, gap};
+    }
+
+    // Steps after which an input method may have ended a code with nothing landed yet.
+    static bool endsACode(Act act)
+    {
+        return act == Act::Return || act == Act::Escape || act == Act::Backspace || act == Act::Toggle
+            || (act >= Act::Home && act <= Act::ShiftTab) || (act >= Act::Away && act <= Act::ClickLesson);
+    }
+    Step remember(const Step& step)
+    {
+        last = step.act;
+        inputMethodOff = inputMethodOff != (step.act == Act::Toggle);
+        return step;
+    }
+
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+
+    // The time before a step: on both sides of the box's moment after a code
+    // and of the message's deaf moment, or anything up to half a second.
+    milliseconds randomGap()
+    {
+        static const milliseconds edges[] = {
+            0ms, 1ms, codeGrace - 1ms, codeGrace, codeGrace + 1ms, deafMoment - 1ms, deafMoment, deafMoment + 1ms};
+        if (pick(0, 3) == 0)
+            return edges[pick(0, int(std::size(edges)) - 1)];
+        return milliseconds(pick(0, 500));
+    }
+
+    std::mt19937 random;
+    const CodeTable& table;
+    std::deque<Step> planned;
+    Act last = Act::Tick;
+    int steps = 0;
+    bool careful = false;
+    bool inputMethodOff = false;
+};
+
+// Plays `steps` through a fresh window: the rule they break, if any.
+std::optional<QString> replay(Kind kind, const CodeTable& table, const std::vector<Step>& steps)
+{
+    std::size_t at = 0;
+    Session session(kind, table, [&](const Session&) {
+        return at < steps.size() ? std::optional<Step>(steps[at++]) : std::nullopt;
+    });
+    return session.run();
+}
+
+// A shorter sequence that still breaks a rule: the shortest tail that does,
+// then each step left out in turn where it still does without it.
+std::vector<Step> shrink(Kind kind, const CodeTable& table, std::vector<Step> steps)
+{
+    for (std::size_t tail = 4; tail < steps.size(); tail *= 2) {
+        const std::vector<Step> shorter(steps.end() - static_cast<std::ptrdiff_t>(tail), steps.end());
+        if (replay(kind, table, shorter)) {
+            steps = shorter;
+            break;
+        }
+    }
+    for (std::size_t chunk = steps.size() / 2; chunk >= 1; chunk /= 2)
+        for (std::size_t at = 0; at + chunk <= steps.size();) {
+            std::vector<Step> without = steps;
+            without.erase(without.begin() + static_cast<std::ptrdiff_t>(at),
+                          without.begin() + static_cast<std::ptrdiff_t>(at + chunk));
+            if (replay(kind, table, without))
+                steps = without;
+            else
+                at += chunk;
+        }
+    return steps;
+}
+
+} // namespace
+
+class InputMethodSoakTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyOrderAndEveryGap();
+};
+
+void InputMethodSoakTest::everyOrderAndEveryGap()
+{
+    constexpr int stepsOfEachKind = 20000;
+    const unsigned seed = qEnvironmentVariableIsSet("KESTROVA_SOAK_SEED")
+        ? static_cast<unsigned>(qEnvironmentVariableIntValue("KESTROVA_SOAK_SEED"))
+        : 20261214u;
+    const CodeTable table;
+    for (const Kind kind : {Kind::Fcitx5Table, Kind::IBusTable}) {
+        const char* name = kind == Kind::IBusTable ? "IBus's table" : "fcitx5's table";
+        Learner learner(seed, table);
+        std::vector<Step> played;
+        int completions = 0;
+        std::map<QString, int> tally;
+        std::optional<QString> failure;
+        {
+            Session session(kind, table, [&](const Session& current) -> std::optional<Step> {
+                if (current.played >= stepsOfEachKind)
+                    return std::nullopt;
+                played.push_back(learner.next(current));
+                return played.back();
+            });
+            failure = session.run();
+            completions = session.completions;
+            tally = session.tally;
+        }
+        if (failure) {
+            const std::vector<Step> shortest = shrink(kind, table, played);
+            std::printf("input method soak: seed %u, %s: after %zu steps, %s\nshortest sequence found (%zu steps):\n",
+                        seed, name, played.size(), qPrintable(*failure), shortest.size());
+            for (const Step& step : shortest)
+                std::printf("  %s\n", qPrintable(describe(step)));
+            QFAIL(qPrintable(replay(kind, table, shortest).value_or(*failure)));
+        }
+        std::printf("input method soak: seed %u, %s: %zu steps, %d completion messages answered:", seed, name,
+                    played.size(), completions);
+        for (const auto& [step, count] : tally)
+            std::printf(" %d %s;", count, qPrintable(step));
+        std::printf("\n");
+        QVERIFY(completions > 0);
+    }
+}
+
+QTEST_MAIN(InputMethodSoakTest)
+#include "input_method_soak_test.moc"
