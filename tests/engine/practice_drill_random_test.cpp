@@ -3,6 +3,7 @@
 #include "drill_typing.h"
 #include "lesson_catalogue.h"
 #include "practice_drill.h"
+#include "round_half_even.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,12 @@ Tally tallyOf(std::u16string_view text)
     for (const char16_t c : text)
         ++tally[c];
     return tally;
+}
+
+std::u16string decimal(long long number)
+{
+    const std::string digits = std::to_string(number);
+    return {digits.begin(), digits.end()};
 }
 
 bool isPlainDecimal(const std::u16string& text)
@@ -85,6 +92,9 @@ TEST(PracticeDrillRandomSequence, InvariantsHoldAfterEveryOperation)
     for (long long step = 0; step < operations; ++step) {
         const std::u16string lineBefore = drill.shownLine();
         const auto chunkBefore = static_cast<std::size_t>(drill.inputnum());
+        // What the counters must come to, worked out from the step alone.
+        std::int64_t errors = drill.inputerror(), judgedCharacters = drill.allinputnum();
+        std::int64_t drillSeconds = drill.inputtime(), seconds = drill.ttime();
         const int kind = pick(0, 999);
         DisplayState state;
         std::u16string content;
@@ -93,15 +103,21 @@ TEST(PracticeDrillRandomSequence, InvariantsHoldAfterEveryOperation)
             ++restarts;
             state = drill.restart();
             model.start(LessonCatalogue::defaultDrill());
+            errors = judgedCharacters = drillSeconds = seconds = 0;
         } else if (kind < 10) {
             ++lessonChoices;
             const int index = chance(70) ? pick(-3, 12) : std::uniform_int_distribution<int>(INT_MIN, INT_MAX)(random);
             state = drill.selectLesson(index);
             model.start(LessonCatalogue::text(index));
+            errors = judgedCharacters = drillSeconds = 0;
         } else if (kind < 300) {
             ++ticks;
             state = drill.tick();
+            ++drillSeconds;
+            ++seconds;
             ASSERT_TRUE(state.minutes && isPlainDecimal(*state.minutes));
+            ASSERT_EQ(*state.minutes,
+                      decimal(static_cast<long long>(roundHalfEven(static_cast<double>(seconds) / 60))));
         } else {
             ++inputs;
             if (chance(60)) {
@@ -119,15 +135,29 @@ TEST(PracticeDrillRandomSequence, InvariantsHoldAfterEveryOperation)
                                    : static_cast<char16_t>(pick(0, 0xFFFF));
             }
             const bool judged = !lineBefore.empty() && content.size() >= chunkBefore;
+            std::int64_t slips = 0;
             if (judged) {
                 model.judged(lineBefore, content, chunkBefore);
+                for (std::size_t i = 0; i < chunkBefore; ++i)
+                    slips += lineBefore[i] != content[i];
+                errors += slips;
+                judgedCharacters += static_cast<std::int64_t>(chunkBefore);
                 ++checks;
             }
             state = drill.inputChanged(content);
             ASSERT_EQ(state.clearInput, judged);
             if (judged) {
+                // The errors shown only when this chunk had some; the speed always.
+                ASSERT_EQ(state.errors.has_value(), slips > 0);
+                if (state.errors) {
+                    ASSERT_EQ(*state.errors, decimal(errors));
+                }
                 ASSERT_TRUE(state.speed && isPlainDecimal(*state.speed));
-                ASSERT_TRUE(!state.errors || isPlainDecimal(*state.errors));
+                // With no second gone by, the speed is one of the edges left undefined.
+                if (drillSeconds > 0) {
+                    const double perMinute = static_cast<double>(judgedCharacters) * 60 / drillSeconds;
+                    ASSERT_EQ(*state.speed, decimal(static_cast<long long>(roundHalfEven(perMinute))));
+                }
                 ASSERT_EQ(state.line, drill.shownLine());
             }
             if (state.finished) {
@@ -137,15 +167,15 @@ TEST(PracticeDrillRandomSequence, InvariantsHoldAfterEveryOperation)
                 ASSERT_TRUE(model.conserved(u"")) << "a character of the drill was never typed right";
                 state = drill.restart();
                 model.start(LessonCatalogue::defaultDrill());
+                errors = judgedCharacters = drillSeconds = seconds = 0;
             }
         }
 
         ASSERT_TRUE(model.conserved(drill.article())) << "step " << step;
-        ASSERT_GE(drill.inputerror(), 0);
-        ASSERT_GE(drill.inputtime(), 0);
-        ASSERT_GE(drill.allinputnum(), 0);
-        ASSERT_GE(drill.ttime(), 0);
-        ASSERT_LE(drill.inputtime(), drill.ttime());
+        ASSERT_EQ(drill.inputerror(), errors) << "step " << step;
+        ASSERT_EQ(drill.allinputnum(), judgedCharacters) << "step " << step;
+        ASSERT_EQ(drill.inputtime(), drillSeconds) << "step " << step;
+        ASSERT_EQ(drill.ttime(), seconds) << "step " << step;
         if (!drill.article().empty()) {
             ASSERT_GE(drill.inputnum(), 1) << "step " << step;
             ASSERT_LE(drill.inputnum(), static_cast<long long>(drill.shownLine().size())) << "step " << step;

@@ -6,7 +6,6 @@
 #include "lesson_catalogue.h"
 
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -151,7 +150,6 @@ void SoakTest::longHostileSession()
 
     const QRegularExpression plainNumber(u"^(0|[1-9][0-9]{0,4})$"_s);
     std::map<QString, int> counts;
-    qint64 slowestPasteMs = 0;
     long residentAfterFirstThousand = 0;
 
     // One random event, as the learner or the system makes it.
@@ -161,10 +159,7 @@ void SoakTest::longHostileSession()
             // A paste of up to 1 MB (half a million UTF-16 units), judged and emptied in the same event.
             const int length = event == 10 ? 512 * 1024 : pick(1, 512 * 1024);
             QApplication::clipboard()->setText(typedText(10) + randomText(qMax(0, length - 10)));
-            QElapsedTimer clock;
-            clock.start();
             QTest::keySequence(f.input(), QKeySequence::Paste);
-            slowestPasteMs = qMax(slowestPasteMs, clock.elapsed());
             land(QApplication::clipboard()->text());
             if (!completionOwed) // a finished drill's box is emptied when the message comes up
                 QCOMPARE(f.input()->text(), QString());
@@ -234,9 +229,8 @@ void SoakTest::longHostileSession()
     std::printf("soak: %d events:", events);
     for (const auto& [kind, count] : counts)
         std::printf(" %d %s;", count, qPrintable(kind));
-    std::printf("\nsoak: slowest 1 MB paste %lld ms; resident %.1f MiB after 1000 events, %.1f MiB at the end\n",
-                static_cast<long long>(slowestPasteMs), residentAfterFirstThousand / 1048576.0,
-                residentAtEnd / 1048576.0);
+    std::printf("\nsoak: resident %.1f MiB after 1000 events, %.1f MiB at the end\n",
+                residentAfterFirstThousand / 1048576.0, residentAtEnd / 1048576.0);
     QVERIFY(completions > 0);
     QVERIFY2(residentAtEnd <= residentAfterFirstThousand * 11 / 10, "memory grew during the session");
 }
