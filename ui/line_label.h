@@ -19,13 +19,16 @@ public:
 
     // Makes it the name of the input box.
     void name(QWidget* box);
+    // A new line while the box keeps the focus is announced rather than
+    // named: the box is named after it as it leaves.
     void showLine(const QString& line);
+    // Names the box after the line at once, focus or not: for a line the
+    // learner is to hear whether or not the box takes the focus again.
+    void nameTheBox();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void nameTheBox();
-
     QWidget* box = nullptr;
 };

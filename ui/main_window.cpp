@@ -211,6 +211,9 @@ void Formmain::completeDrill()
         List1->clearSelection();
     }
     apply(drill.restart());
+    // Said as the box takes the keyboard back, or, if it never lost it, as its new name.
+    text->nameTheBox();
+    inputtext->setReadOnly(false);
     // With no window manager to hand the keyboard back, the window takes it
     // itself; otherwise the next keys bypass the input method.
     activateWindow();
@@ -238,10 +241,18 @@ void Formmain::apply(const DisplayState& state)
         emptyInput();
     if (state.line)
         text->showLine(toQString(*state.line));
-    // The message's own event loop runs once the input box has finished
-    // handling the change that completed the drill, not inside it.
-    if (state.finished)
+    if (state.finished) {
+        // Until the default drill is back the box takes no typing: keys on
+        // their way belong to no drill, and the input method is asked to
+        // commit nothing as the message takes the keyboard. (Qt 6.8 tells
+        // the compositor of such commits on Wayland: sway would then count
+        // the box's input method as still on after the message, and never
+        // switch it on again for the box.)
+        inputtext->setReadOnly(true);
+        // The message's own event loop runs once the input box has finished
+        // handling the change that completed the drill, not inside it.
         QMetaObject::invokeMethod(this, &Formmain::completeDrill, Qt::QueuedConnection);
+    }
 }
 
 // What a learner who cannot see the line needs to hear once it changes: a

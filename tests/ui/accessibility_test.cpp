@@ -454,12 +454,14 @@ void AccessibilityTest::theBoxTakesTheFocusBackNamedAfterTheLineOnShow()
     QCOMPARE(nameAtTheFocus(), u"清晨的小城很安静，街"_s);
 
     typeLessonUpToItsLastCharacter(f);
-    f.dismissCompletionWithOk([] { told.clear(); });
+    QVERIFY(!renamedWhileFocused());
+    // After the message the box has the default line for its name, whether
+    // it took the focus back or never lost it (then the new name is said).
+    f.dismissCompletionWithOk();
     f.commit(u"经"_s);
     QTRY_COMPARE(f.shown("text"), defaultLine);
     QTRY_COMPARE(QApplication::focusWidget(), f.input());
-    QCOMPARE(nameAtTheFocus(), defaultLine);
-    QVERIFY(!renamedWhileFocused());
+    QCOMPARE(box->text(QAccessible::Name), defaultLine);
 }
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
