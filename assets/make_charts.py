@@ -5,14 +5,25 @@
 
 FOLDER is where they go, assets/ by default.
 
-keyboard_chart.svg (400 x 254) is the whole keyboard with the Wubi 86 radicals
-of every key; left_hand_chart.svg (400 x 258) is the fifteen left-hand keys of
-the simpler stroke-and-component code drilled by the three "简单" lessons.
+keyboard_chart.shapes (400 x 254) is the whole keyboard with the Wubi 86
+radicals of every key; left_hand_chart.shapes (400 x 258) is the fifteen
+left-hand keys of the simpler stroke-and-component code drilled by the three
+"简单" lessons.
 
-Every character is written into the pictures as its outline from Noto Sans
-CJK SC, not as text: the charts then look the same whatever fonts a machine
-has, and the program reads no font file to draw them (each glyph drawn from a
-font maps pages of the font file into the process).
+A chart is the list of shapes the program paints, one a line, in order:
+
+    size W H
+    cell X Y WIDTH HEIGHT RADIUS FILL STROKE      a key: a rounded square, its edge 1 pixel wide
+    outline FILL TEXT PATH                        TEXT drawn as its glyphs' outlines
+    line COLOUR WIDTH PATH                        a thick line
+
+PATH is an outline in the notation of SVG path data, in absolute
+coordinates (M L H V C Q Z), filled by the non-zero rule; colours are #rrggbb.
+
+Every character is written as its outline from Noto Sans CJK SC, not as
+text: the charts then look the same whatever fonts a machine has, and the
+program reads no font file to draw them (each glyph drawn from a font maps
+pages of the font file into the process).
 
 Licences: this script is part of Kestrova, GPL-3.0-or-later. The outlines it
 writes into the charts come from Noto Sans CJK SC, Copyright 2014-2021 Adobe,
@@ -98,7 +109,8 @@ class Outlines:
         return self.cmap[ord(character)]
 
     def text(self, x, y, content, size, *, fill="#000000", anchor="start"):
-        """A path drawing `content` with its baseline at y, like SVG text with the same attributes."""
+        """The outline of `content` with its baseline at y; `anchor` says
+        which end of it, or its middle, x is."""
         scale = size / self.units_per_em
         names = [self.glyph_name(character) for character in content]
         width = sum(self.advances[name][0] for name in names) * scale
@@ -107,20 +119,19 @@ class Outlines:
         for name in names:
             self.glyphs[name].draw(TransformPen(pen, (scale, 0, 0, -scale, pen_x, y)))
             pen_x += self.advances[name][0] * scale
-        return f'<path fill="{fill}" d="{pen.getCommands()}"><title>{content}</title></path>'
+        return f"outline {fill} {content} {pen.getCommands()}"
 
 
+def key_cell(x, y, width, height, radius, fill, stroke):
+    return f"cell {x} {y} {width} {height} {radius} {fill} {stroke}"
 
-def svg(width, height, comment, body):
-    return "\n".join([
-        '<?xml version="1.0" encoding="UTF-8"?>',
-        f"<!-- {comment} -->",
-        f'<svg xmlns="http://www.w3.org/2000/svg" version="1.2" baseProfile="tiny" '
-        f'width="{width}" height="{height}" viewBox="0 0 {width} {height}">',
-        *body,
-        "</svg>",
-        "",
-    ])
+
+def thick_line(colour, width, path):
+    return f"line {colour} {width} {path}"
+
+
+def chart(width, height, comment, shapes):
+    return "\n".join([f"# {comment}", f"size {width} {height}", *shapes, ""])
 
 
 def keyboard_chart(outlines, bold):
@@ -132,8 +143,7 @@ def keyboard_chart(outlines, bold):
         for index, (letter, code, simple, radicals) in enumerate(keys):
             x = row_x + index * key_width
             tint = ZONE_TINT.get(code[:1], "#f2f2f2")
-            body.append(f'<rect x="{x + 1}" y="{row_y + 1}" width="{key_width - 2}" height="{row_height - 2}" '
-                        f'rx="3" fill="{tint}" stroke="#9a9a9a" stroke-width="1"/>')
+            body.append(key_cell(x + 1, row_y + 1, key_width - 2, row_height - 2, 3, tint, "#9a9a9a"))
             if not code:
                 body.append(bold.text(x + 20, row_y + 56, letter, 40, fill="#b7b7b7", anchor="middle"))
                 continue
@@ -151,8 +161,8 @@ def keyboard_chart(outlines, bold):
         "M0 169 H270",               # under the home row to the right edge of N
         "M270 169 V253",             # between N and M
     ]
-    body += [f'<path d="{d}" fill="none" stroke="#202020" stroke-width="3"/>' for d in zone_lines]
-    return svg(400, 254, "Wubi 86 radicals of the whole keyboard. Written by make_charts.py; edit that.", body)
+    body += [thick_line("#202020", 3, path) for path in zone_lines]
+    return chart(400, 254, "Wubi 86 radicals of the whole keyboard. Written by make_charts.py; edit that.", body)
 
 
 def left_hand_chart(outlines, bold):
@@ -161,8 +171,7 @@ def left_hand_chart(outlines, bold):
     for row, cells in enumerate(LEFT_HAND):
         for column, (letter, shapes, name) in enumerate(cells):
             x, y = column * cell_width, row * cell_height
-            body.append(f'<rect x="{x + 1}" y="{y + 1}" width="{cell_width - 2}" height="{cell_height - 2}" '
-                        f'rx="4" fill="#ffffff" stroke="#8c8c8c" stroke-width="1"/>')
+            body.append(key_cell(x + 1, y + 1, cell_width - 2, cell_height - 2, 4, "#ffffff", "#8c8c8c"))
             body.append(bold.text(x + 40, y + 68, letter, 64, fill="#f5b5b5", anchor="middle"))
             parts = shapes.split()
             lines = [parts] if len(parts) <= 2 else [parts[:2], parts[2:]]
@@ -177,11 +186,11 @@ def left_hand_chart(outlines, bold):
                 body.append(outlines.text(x + 40, y + 78, name, 12, fill="#444444", anchor="middle"))
     comment = ("Strokes and components of the simpler code on the left-hand keys. "
                "Written by make_charts.py, which explains the assignment; edit that.")
-    return svg(400, 258, comment, body)
+    return chart(400, 258, comment, body)
 
 
 if __name__ == "__main__":
     folder = Path(sys.argv[1]) if len(sys.argv) > 1 else HERE
     regular, bold = Outlines("regular"), Outlines("bold")
-    (folder / "keyboard_chart.svg").write_text(keyboard_chart(regular, bold), encoding="utf-8")
-    (folder / "left_hand_chart.svg").write_text(left_hand_chart(regular, bold), encoding="utf-8")
+    (folder / "keyboard_chart.shapes").write_text(keyboard_chart(regular, bold), encoding="utf-8")
+    (folder / "left_hand_chart.shapes").write_text(left_hand_chart(regular, bold), encoding="utf-8")

@@ -11,8 +11,8 @@ set -euo pipefail
 run=(
   # toolchain
   build-essential cmake pkg-config
-  # Qt 6 Widgets and Svg, with the platform plugins; Qt's find module also looks for xkbcommon
-  qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev libxkbcommon-dev
+  # Qt 6 Widgets, with the platform plugins; Qt's find module also looks for xkbcommon
+  qt6-base-dev qt6-qpa-plugins libgl-dev libxkbcommon-dev
   # the Simplified Chinese serif and sans faces the window asks for
   fonts-noto-cjk fontconfig
 )

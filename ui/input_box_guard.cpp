@@ -142,7 +142,10 @@ bool InputBoxGuard::eventFilter(QObject* watched, QEvent* event)
         return !passKey(*static_cast<QKeyEvent*>(event));
     case QEvent::FocusAboutToChange:
     case QEvent::FocusOut:
-        endCode();
+        // An input method may keep the code through the focus going and
+        // coming back (IBus's table, when the window is left for a moment).
+        if (codeOnShow())
+            dropComposition();
         return false;
     case QEvent::FocusIn:
         if (selectsAll(static_cast<QFocusEvent*>(event)->reason())) {

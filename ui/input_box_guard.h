@@ -14,12 +14,12 @@ class QLineEdit;
 //
 // While a code is composing, the input method alone ends it: keys it passes
 // on to the box and clicks in the box do nothing, so nothing in the box can
-// commit the composition a second time or move where it lands; the input
-// method is told to forget a code that such a key cut short, so that the
-// learner's next code starts afresh in both. Whatever cuts
+// commit the composition a second time or move where it lands. Whatever cuts
 // the code short (the focus leaving the box, a key, the input method switched
 // off) leaves the character committed once, or nothing: the code's own letters
-// land only as the learner's choice (Return, with most tables).
+// land only as the learner's choice (Return, with most tables). The input
+// method is told to forget a code the box cut short, so that the learner's
+// next code starts afresh in both.
 //
 // Besides, a composition lands with no control characters; one dropped by
 // the window never lands; and coming back to the box by Tab selects nothing,

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class QSvgWidget;
+class ChartPicture;
 
 // The two keyboard charts under the input box, stacked in one place: a click
 // on the visible one swaps it for the other. The drill never hears of it.
@@ -16,8 +16,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void showChart(QSvgWidget* chart);
-
-    QSvgWidget* Image1;
-    QSvgWidget* Image2;
+    ChartPicture* Image1;
+    ChartPicture* Image2;
 };

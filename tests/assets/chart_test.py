@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The keyboard charts as a learner reads them, key by key: each key's letter,
 code, small character and radicals (or strokes and components) drawn inside
-that key's cell, and the thick lines between the Wubi zones; and the charts
-committed are the ones the generator writes.
+that key's cell, and the thick lines between the Wubi zones; read from the
+shapes the program paints. And the charts committed are the ones the
+generator writes.
 
     chart_test.py keys ASSETS
     chart_test.py generator ASSETS     (needs python3-fonttools)
@@ -15,10 +16,7 @@ import re
 import subprocess
 import sys
 import tempfile
-import xml.etree.ElementTree as ElementTree
 from pathlib import Path
-
-SVG = "{http://www.w3.org/2000/svg}"
 
 # Every key but Z: its small character and its radicals, the name radical first.
 WUBI86 = {
@@ -91,25 +89,27 @@ class Box:
 
 
 class Chart:
-    """The cells of a chart, each with the titled outlines drawn inside it."""
+    """The cells of a chart, each with the outlines drawn inside it, as the
+    program paints them from the chart's shapes."""
 
     def __init__(self, path):
-        root = ElementTree.parse(path).getroot()
-        self.size = (int(root.get("width")), int(root.get("height")))
         self.cells, self.lines = [], []
-        for element in root:
-            if element.tag == SVG + "rect":
-                x, y = float(element.get("x")), float(element.get("y"))
-                box = Box(x, y, x + float(element.get("width")), y + float(element.get("height")))
-                self.cells.append({"box": box, "drawn": []})
-            elif element.tag == SVG + "path" and element.get("stroke-width") == "3":
-                self.lines.append(points(element.get("d")))
-            elif element.tag == SVG + "path":
-                title = element.find(SVG + "title").text
-                box = Box.around(points(element.get("d")))
+        for line in path.read_text(encoding="utf-8").splitlines():
+            kind, *fields = line.split(" ")
+            if kind == "size":
+                self.size = (int(fields[0]), int(fields[1]))
+            elif kind == "cell":
+                x, y, width, height = (float(field) for field in fields[:4])
+                self.cells.append({"box": Box(x, y, x + width, y + height), "drawn": []})
+            elif kind == "line":
+                self.lines.append(points(" ".join(fields[2:])))
+            elif kind == "outline":
+                title, box = fields[1], Box.around(points(" ".join(fields[2:])))
                 homes = [cell for cell in self.cells if cell["box"].holds(box)]
                 check(len(homes) == 1, f"{path.name}: {title!r} is drawn in {len(homes)} cells")
                 homes[0]["drawn"].append((title, box))
+            else:
+                check(kind == "#", f"{path.name}: a shape the program does not paint: {line[:40]!r}")
         for cell in self.cells:
             letters = [title for title, _ in cell["drawn"] if re.fullmatch("[A-Z]", title)]
             check(len(letters) == 1, f"{path.name}: a cell with the letters {letters}")
@@ -193,7 +193,7 @@ def check_left_hand(path):
 def check_generator(assets):
     with tempfile.TemporaryDirectory() as scratch:
         subprocess.run(["/usr/bin/python3", str(assets / "make_charts.py"), scratch], check=True)
-        for name in ("keyboard_chart.svg", "left_hand_chart.svg"):
+        for name in ("keyboard_chart.shapes", "left_hand_chart.shapes"):
             written = (Path(scratch) / name).read_bytes()
             check(written == (assets / name).read_bytes(),
                   f"assets/{name} is not what make_charts.py writes: run it and commit the charts")
@@ -203,8 +203,8 @@ def main():
     kind, assets = sys.argv[1], Path(sys.argv[2])
     try:
         if kind == "keys":
-            check_keyboard(assets / "keyboard_chart.svg")
-            check_left_hand(assets / "left_hand_chart.svg")
+            check_keyboard(assets / "keyboard_chart.shapes")
+            check_left_hand(assets / "left_hand_chart.shapes")
         else:
             check_generator(assets)
     except Failure as failure:

@@ -130,26 +130,29 @@ def expect_cut_cleanly(window, what, before):
 
 
 def type_on(session, window, box):
-    """Typing goes on through the input method: Escape drops whatever may
-    still compose there, then a code lands where it belongs. The box is then
-    next case empties the box."""
-    session.keys("Escape")
+    """The learner's next step: the next code at once, and it lands where it
+    belongs (the input method and the box agree on what is left of the cut
+    code: nothing, or the code on show in both)."""
     box = type_characters(session, window, [NEXT], already_in_box=box)
     window.expect(line=DEFAULT_LINE, input=box, errors="0")
 
 
 # Keys that move the cursor, select or leave the box: they mean nothing while
-# a code composes.
-CUTTING_KEYS = ("Home", "End", "Delete", "ctrl+a", "shift+Tab")
+# a code composes. Home and End are passed on by the input methods: the next
+# code is typed at once. Some keep the code on show through the others (IBus's
+# table takes Delete itself), and the learner drops it with Escape first.
+CUTTING_KEYS = {"Home": False, "End": False, "Delete": True, "ctrl+a": True, "shift+Tab": True}
 
 
 def keys_while_composing(session, window):
-    for key in CUTTING_KEYS:
+    for key, escape_first in CUTTING_KEYS.items():
         compose_after(session, window, "一")
         session.keys(key)
         box = expect_cut_cleanly(window, f"{key} while {COMPOSING} composes", "一")
         if not window.box_has_focus():
             raise Failure(f"{key} while {COMPOSING} composes took the focus from the box")
+        if escape_first:
+            session.keys("Escape")
         type_on(session, window, box)
 
 
@@ -167,14 +170,12 @@ def return_while_composing(session, window):
 
 
 def input_method_off_while_composing(session, window):
-    """fcitx5's Ctrl+Space switches it off, and on again."""
-    if not session.input_method.startswith("fcitx5"):
-        print(f"{session.input_method} has no key to switch it off in this session")
-        return
+    """The learner switches the input method off and on again, as a hot key
+    does: fcitx5's Ctrl+Space, or IBus switched to a keyboard layout and back."""
     compose_after(session, window, "一")
-    session.keys("ctrl+space")
+    session.input_method_off()
     box = expect_cut_cleanly(window, f"the input method off while {COMPOSING} composes", "一")
-    session.keys("ctrl+space")
+    session.input_method_on()
     type_on(session, window, box)
 
 

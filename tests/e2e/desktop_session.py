@@ -168,6 +168,24 @@ class DesktopSession:
         self._start_ibus()
         self._switch_ibus_engine(IBUS_WUBI_TABLE)
 
+    # The engine IBus types Latin letters with, as its hot key switches to.
+    IBUS_KEYBOARD_LAYOUT = "xkb:us::eng"
+
+    def input_method_off(self):
+        """As the learner's hot key does: fcitx5's Ctrl+Space, or IBus
+        switched from its Wubi engine to a keyboard layout."""
+        if self.input_method.startswith("fcitx5"):
+            self.keys("ctrl+space")
+        else:
+            self._engine_in_use = self._run("ibus", "engine").stdout.strip()
+            self._switch_ibus_engine(self.IBUS_KEYBOARD_LAYOUT)
+
+    def input_method_on(self):
+        if self.input_method.startswith("fcitx5"):
+            self.keys("ctrl+space")
+        else:
+            self._switch_ibus_engine(self._engine_in_use)
+
     def _deploy_rime(self, user_folder):
         self._write(os.path.join(user_folder, "default.custom.yaml"), config_text("rime-default.custom.yaml"))
         folder = os.path.join(self.env["HOME"], user_folder)

@@ -14,31 +14,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_session import wait_for  # noqa: E402
-from kestrova_window import (CODES, DEFAULT_LINE, MESSAGE_DEAF_FOR, TIMEOUT, Failure, Skip, main,  # noqa: E402
-                             open_window, type_characters)
-
-
-# Through the compositor's own text-input protocol, Qt 6.8's Wayland client
-# leaves the input method switched off for the window once the completion
-# message's surface is gone: it ignores the compositor's "leave" for a surface
-# already destroyed, and never disables the text input it had enabled there.
-# The learner gets it back by switching windows. Seen on sway: the rest of
-# the scenario is skipped with that reason, and runs once a Qt release has
-# mended it.
-INPUT_METHOD_OFF_AFTER_THE_MESSAGE = ("wayland-fcitx5-native",)
-
-
-def skip_on_known_fault(session, window):
-    session.type_text(CODES["一"])
-    time.sleep(1)
-    box = window.shown()["input"]
-    if box.startswith("一"):
-        print("after OK the input method types on into the box: the known Qt fault is mended")
-        session.keys(*["BackSpace"] * len(box))
-        window.expect(input="")
-        return
-    raise Skip(f"Qt's Wayland client leaves the input method off after the completion message "
-               f"(the box holds {box!r}); the rest of the scenario needs it")
+from kestrova_window import CODES, DEFAULT_LINE, TIMEOUT, Failure, main, open_window, type_characters  # noqa: E402
 
 
 def choose_lesson_with_keys(session, *steps):
@@ -79,21 +55,23 @@ def run(setup, kestrova):
         window.expect(line="纪弛绿经妇恨", input="", errors="2")
         print("two slips counted, and 妇 恨 came back at the end of the lesson")
 
-        type_characters(session, window, list("纪弛绿经妇恨"))
+        type_characters(session, window, list("纪弛绿经妇"))
+        # The last code, its space and the first keys of the next code in one
+        # burst, as a learner types on before seeing the message; OK a second later.
+        session.type_text(CODES["恨"] + " " + CODES["一"][:2])
         message = wait_for(window.completion_message_up, "the completion message", TIMEOUT)
         texts = window.texts_of(message)
         if "练习完成！" not in texts:
             raise Failure("the completion message shows " + repr(texts))
         window.expect(line="", input="")
-        time.sleep(MESSAGE_DEAF_FOR)
+        time.sleep(1)
         session.keys("Return")
         window.expect(line=DEFAULT_LINE, input="")
         print("completion message answered; the default drill is back")
 
-        # Typing goes on through the input method with no click: the window
-        # took the keyboard back itself, with no window manager to hand it over.
-        if session.setup in INPUT_METHOD_OFF_AFTER_THE_MESSAGE:
-            skip_on_known_fault(session, window)
+        # Typing goes on through the input method at once, with no click:
+        # the window took the keyboard back itself, with no window manager
+        # to hand it over.
         type_characters(session, window, list(DEFAULT_LINE[:2]))
         window.expect(line=DEFAULT_LINE, input=DEFAULT_LINE[:2])
         print("after OK the input method types on into the box")

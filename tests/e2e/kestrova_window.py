@@ -32,10 +32,6 @@ class Failure(Exception):
     pass
 
 
-class Skip(Exception):
-    """A known fault outside Kestrova's code stops the scenario: a skip with its reason."""
-
-
 def number_in(name):
     """A statistic's number, from a name that says what it counts ("错字数 3")."""
     found = re.search(r"[0-9]+", name)
@@ -185,7 +181,4 @@ def main(run):
     except (Failure, TimedOut) as failure:
         print("FAIL:", failure)
         sys.exit(1)
-    except Skip as reason:
-        print("SKIP:", reason)
-        sys.exit(SKIPPED)
     print("passed")

@@ -31,7 +31,7 @@ done
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "depends: $depends"
 # Debian 13 renamed the Qt libraries for the 64-bit time_t transition (t64).
-for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svgwidgets6; do
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
   found=
   for name in "$library" "${library}t64"; do
     if grep -q "\b$name (>=" <<<"$depends"; then found=$name; fi
@@ -39,6 +39,9 @@ for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svgw
   [ -n "$found" ] || fail "no computed dependency on $library (or ${library}t64)"
   [ "$found" = "$library" ] || echo "dependency on $library found as $found"
 done
+
+# The charts are painted from their own shapes: no SVG library is needed.
+! grep -qi 'libqt6svg' <<<"$depends" || fail "the package depends on a Qt SVG library: $depends"
 
 [ "$(dpkg-deb --field "$deb" Recommends)" = "qt6-wayland" ] || fail "the package does not recommend qt6-wayland"
 dpkg-deb --field "$deb" Suggests | grep -q 'ibus-table-wubi' || fail "the package suggests no Wubi input method"

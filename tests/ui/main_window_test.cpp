@@ -322,13 +322,13 @@ void MainWindowTest::aCutCompositionLandsOnceAndNeverAsItsCode()
              f.commit(u"sgh"_s);
              f.commit(u"sgh"_s);
          },
-         u"一"_s},
+         u"一"_s, true},
         {"the letters, then the focus", u"sgh"_s,
          [&](FormmainFixture& f) {
              f.commit(u"sgh"_s);
              leaveTheBox(f);
          },
-         u"一"_s},
+         u"一"_s, true},
         // The character committed as the focus goes (IBus's table) lands once.
         {"the character, then the focus", u"丁"_s,
          [&](FormmainFixture& f) {

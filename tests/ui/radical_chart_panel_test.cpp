@@ -2,9 +2,7 @@
 
 #include <QFile>
 #include <QLabel>
-#include <QPainter>
-#include <QSvgRenderer>
-#include <QXmlStreamReader>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -13,32 +11,32 @@ namespace {
 const QPoint chartMiddle(24 + 200, 152 + 120);
 const QPoint footStrip(24 + 200, 152 + 256); // under the whole-keyboard chart, inside the left-hand one
 
-QImage drawnAt(QWidget* widget, qreal ratio)
+// The chart alone, drawn at `ratio` on nothing: what the reference pictures hold.
+QImage drawnAt(QWidget* chart, qreal ratio)
 {
-    QImage image(widget->size() * ratio, QImage::Format_ARGB32);
+    QImage image((QSizeF(chart->size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
-    image.fill(Qt::white);
-    widget->render(&image);
+    image.fill(Qt::transparent);
+    chart->render(&image, {}, {}, QWidget::DrawChildren);
     return image;
 }
 
-// How many device pixels of `widget` drawn at `ratio` differ clearly from its
-// vector picture drawn straight at that ratio. A picture that went through a
-// bitmap of the usual scale on its way loses its sharp edges and fine strokes.
-int pixelsAwayFromThePicture(QWidget* widget, const QString& picture, qreal ratio)
+// How many device pixels of two pictures differ by more than a trace of
+// antialiasing in any channel.
+int pixelsApart(const QImage& drawn, const QImage& wanted)
 {
-    const QImage drawn = drawnAt(widget, ratio);
-    QImage straight(drawn.size(), QImage::Format_ARGB32);
-    straight.setDevicePixelRatio(ratio);
-    straight.fill(Qt::white);
-    QPainter painter(&straight);
-    QSvgRenderer(picture).render(&painter, QRectF(QPointF(), widget->size()));
-    painter.end();
-    int differing = 0;
-    for (int y = 0; y < drawn.height(); ++y)
-        for (int x = 0; x < drawn.width(); ++x)
-            differing += qAbs(qGray(drawn.pixel(x, y)) - qGray(straight.pixel(x, y))) > 64;
-    return differing;
+    if (drawn.size() != wanted.size())
+        return drawn.width() * drawn.height();
+    const QImage a = drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage b = wanted.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int apart = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            apart += qAbs(qRed(p) - qRed(q)) > 8 || qAbs(qGreen(p) - qGreen(q)) > 8 || qAbs(qBlue(p) - qBlue(q)) > 8
+                || qAbs(qAlpha(p) - qAlpha(q)) > 8;
+        }
+    return apart;
 }
 
 } // namespace
@@ -119,61 +117,62 @@ void RadicalChartPanelTest::chartsSitAtTheirOwnSizeAndTheStripShowsTheWindow()
 
 void RadicalChartPanelTest::chartsAreDrawnAtTheDevicePixelRatio()
 {
+    // The reference pictures are the charts as they were drawn, from SVG,
+    // before they were painted from their shapes: the look is kept, at the
+    // usual scale and at the scales of high-density screens. Tolerance: no
+    // channel of any pixel further than 8 of 255 from the reference.
     FormmainFixture f;
     for (const auto& [name, picture] :
-         {std::pair{"Image1", u":/left_hand_chart.svg"_s}, std::pair{"Image2", u":/keyboard_chart.svg"_s}}) {
+         {std::pair{"Image1", u"left_hand_chart"_s}, std::pair{"Image2", u"keyboard_chart"_s}}) {
         auto* chart = f.control<QWidget>(name);
         if (!chart->isVisible())
             f.clickAt(chartMiddle);
         QCOMPARE(chart->grab().size(), chart->size() * chart->devicePixelRatioF());
-        for (const qreal ratio : {chart->devicePixelRatioF(), 2.0, 3.0})
-            QCOMPARE(pixelsAwayFromThePicture(chart, picture, ratio), 0);
+        for (const QString& ratio : {u"1"_s, u"1.25"_s, u"2"_s}) {
+            const QImage wanted(QStringLiteral(KESTROVA_CHART_PICTURES "/%1@%2x.png").arg(picture, ratio));
+            QVERIFY(!wanted.isNull());
+            QCOMPARE(pixelsApart(drawnAt(chart, ratio.toDouble()), wanted), 0);
+        }
     }
 
-    // The measure tells a chart drawn from a bitmap at the usual scale.
+    // The measure tells a chart drawn from a bitmap of the usual scale.
     QLabel bitmap;
     bitmap.setPixmap(QPixmap::fromImage(drawnAt(f.control<QWidget>("Image1"), 1)));
     bitmap.resize(400, 258);
-    const int away = pixelsAwayFromThePicture(&bitmap, u":/left_hand_chart.svg"_s, 2);
-    QVERIFY2(away > 1000, qPrintable(QString::number(away)));
+    const int apart =
+        pixelsApart(drawnAt(&bitmap, 2), QImage(QStringLiteral(KESTROVA_CHART_PICTURES "/left_hand_chart@2x.png")));
+    QVERIFY2(apart > 1000, qPrintable(QString::number(apart)));
 }
 
 void RadicalChartPanelTest::everyCharacterIsDrawnAsAnOutlineNotFromAFont()
 {
     // Outlines look the same on every machine: no font can be missing, substituted
-    // or drawn with another region's glyph forms.
+    // or drawn with another region's glyph forms. A chart's shapes are cells,
+    // outlines and lines; there is no text among them to draw with a font.
     const struct {
-        const char* picture;
+        const char* shapes;
         QStringList mustShow;
     } charts[] = {
-        {":/left_hand_chart.svg",
+        {":/left_hand_chart.shapes",
          {u"一"_s, u"丨"_s, u"丿"_s, u"丶"_s, u"乙"_s, u"口"_s, u"木"_s, u"大"_s, u"米"_s, u"小"_s, u"水"_s, u"心"_s,
           u"Q"_s, u"B"_s}},
-        {":/keyboard_chart.svg",
+        {":/keyboard_chart.shapes",
          {u"金"_s, u"王"_s, u"𠂇"_s, u"𧘇"_s, u"〢"_s, u"35"_s, u"11"_s, u"25"_s, u"我"_s, u"Z"_s, u"M"_s}},
     };
+    const QRegularExpression shape(
+        u"^(# .*|size \\d+ \\d+|cell( \\S+){7}|outline #\\S+ (\\S+) M[ MLHVCQZ0-9.-]+Z|line #\\S+ \\d+ M[ MLHV0-9.]+)$"_s);
     for (const auto& chart : charts) {
-        QFile file(QString::fromLatin1(chart.picture));
+        QFile file(QString::fromLatin1(chart.shapes));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QXmlStreamReader svg(&file);
         QStringList drawn;
-        while (!svg.atEnd()) {
-            if (svg.readNext() != QXmlStreamReader::StartElement)
-                continue;
-            QVERIFY2(svg.name() != u"text"_s, chart.picture);
-            if (svg.name() == u"path"_s && svg.attributes().hasAttribute(u"fill"_s)) {
-                const bool hasOutline = svg.attributes().value(u"d"_s).size() > 10;
-                svg.readNextStartElement();
-                if (svg.name() == u"title"_s) {
-                    drawn << svg.readElementText();
-                    QVERIFY2(hasOutline, qPrintable(drawn.last()));
-                }
-            }
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+            const QRegularExpressionMatch match = shape.match(line);
+            QVERIFY2(match.hasMatch(), qPrintable(line.left(80)));
+            if (match.hasCaptured(3))
+                drawn << match.captured(3);
         }
-        QVERIFY(!svg.hasError());
         for (const QString& character : chart.mustShow)
             QVERIFY2(drawn.contains(character), qPrintable(character));
-        QVERIFY(QSvgRenderer(QString::fromLatin1(chart.picture)).isValid());
     }
 }
 
