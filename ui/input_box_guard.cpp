@@ -82,6 +82,7 @@ InputBoxGuard::InputBoxGuard(QLineEdit* box, Clock& clock)
 void InputBoxGuard::dropComposition()
 {
     endCode();
+    forgetOwed = false;
     QGuiApplication::inputMethod()->reset();
 }
 
@@ -140,11 +141,17 @@ bool InputBoxGuard::eventFilter(QObject* watched, QEvent* event)
         return !landingHeldCode && !passInputMethodEvent(*static_cast<QInputMethodEvent*>(event));
     case QEvent::KeyPress:
         return !passKey(*static_cast<QKeyEvent*>(event));
+    case QEvent::KeyRelease:
+        if (forgetOwed && isModifierAlone(*static_cast<QKeyEvent*>(event))) {
+            forgetOwed = false;
+            QGuiApplication::inputMethod()->reset();
+        }
+        return false;
     case QEvent::FocusAboutToChange:
     case QEvent::FocusOut:
         // An input method may keep the code through the focus going and
         // coming back (IBus's table, when the window is left for a moment).
-        if (codeOnShow())
+        if (codeOnShow() || forgetOwed)
             dropComposition();
         return false;
     case QEvent::FocusIn:
@@ -171,18 +178,31 @@ bool InputBoxGuard::passKey(const QKeyEvent& key)
     const bool modifierAlone = isModifierAlone(key);
     if (codeOnShow()) {
         keyPassedOnWhileComposing = true;
-        // An input method may hide its code and pass a key on while it still
-        // holds the code (IBus's table): the learner's next code would add to
-        // it, unseen.
-        if (modifierAlone)
+        // A code still composing stays with the input method, on show in both.
+        // One it hid as it passed the key on may still be held there (IBus's
+        // table): the learner's next code would add to it, unseen. It is
+        // forgotten in both.
+        if (modifierAlone || !composing.isEmpty()) {
             dropHeldCode();
-        else
-            dropComposition();
+        } else {
+            endCode();
+            forgetCodeOnceModifiersAreUp(key.modifiers());
+        }
         return false;
     }
     if (!modifierAlone)
         dropped.clear();
     return true;
+}
+
+// Told while a modifier is still down, an input method may take the
+// modifier's release for a key of its own (IBus's table switches to Latin
+// letters on a Shift released with no key of its own in between).
+void InputBoxGuard::forgetCodeOnceModifiersAreUp(Qt::KeyboardModifiers held)
+{
+    forgetOwed = held & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!forgetOwed)
+        QGuiApplication::inputMethod()->reset();
 }
 
 // Either lets the event through as it is, or sends the box the event the

@@ -18,8 +18,8 @@ class QLineEdit;
 // the code short (the focus leaving the box, a key, the input method switched
 // off) leaves the character committed once, or nothing: the code's own letters
 // land only as the learner's choice (Return, with most tables). The input
-// method is told to forget a code the box cut short, so that the learner's
-// next code starts afresh in both.
+// method is told to forget a code the box cut short, or one it hid while it
+// passed a key on, so that the learner's next code starts afresh in both.
 //
 // Besides, a composition lands with no control characters; one dropped by
 // the window never lands; and coming back to the box by Tab selects nothing,
@@ -40,6 +40,7 @@ protected:
 private:
     bool passInputMethodEvent(const QInputMethodEvent& event);
     bool passKey(const QKeyEvent& key);
+    void forgetCodeOnceModifiersAreUp(Qt::KeyboardModifiers held);
     bool codeOnShow();
     void endCode();
     void cutComposition();
@@ -63,5 +64,8 @@ private:
     // Runs for a moment after a code ended with no character: a key passed on
     // meanwhile still belongs to the code. Then the held letters land.
     Countdown codeEnding;
+    // The input method is to forget its code once the modifiers held with
+    // the key that cut it are released.
+    bool forgetOwed = false;
     bool landingHeldCode = false;
 };

@@ -131,10 +131,20 @@ def expect_cut_cleanly(window, what, before):
 
 def type_on(session, window, box):
     """The learner's next step: the next code at once, and it lands where it
-    belongs (the input method and the box agree on what is left of the cut
-    code: nothing, or the code on show in both)."""
-    box = type_characters(session, window, [NEXT], already_in_box=box)
-    window.expect(line=DEFAULT_LINE, input=box, errors="0")
+    belongs. The input method and the box agree on what is left of the cut
+    code: nothing, or the code on show in both (Rime keeps it), which the next
+    code then commits before its own."""
+    session.type_text(CODES[NEXT])
+    session.keys("space")
+    expect_one_of(window, f"then the code of {NEXT}", (box + NEXT, box + COMPOSING + NEXT))
+    window.expect(line=DEFAULT_LINE, errors="0")
+
+
+def back_in_the_window(session, window):
+    """The learner is back: the box has the keyboard, and the input method
+    hears of it, as it does before the learner's next key."""
+    wait_for(window.box_has_focus, "the box taking the keyboard back", TIMEOUT)
+    session.wait_for_input_context()
 
 
 # Keys that move the cursor, select or leave the box: they mean nothing while
@@ -183,9 +193,13 @@ def away_while_composing(session, window):
     """Another window takes the keyboard, for a second or for a blink."""
     for seconds in (1.0, 0.03):
         compose_after(session, window, "一")
-        session.away_and_back(seconds)
-        wait_for(window.box_has_focus, "the box taking the keyboard back", TIMEOUT)
+        noticed = session.away_and_back(seconds)
+        back_in_the_window(session, window)
         box = expect_cut_cleanly(window, f"away for {seconds} s while {COMPOSING} composes", "一")
+        if not noticed:
+            # Nothing cut the code: the learner finishes it as it composes on.
+            session.keys("space")
+            box = expect_one_of(window, f"then {COMPOSING} finished", ("一" + COMPOSING,))
         type_on(session, window, box)
 
 
@@ -193,7 +207,7 @@ def away_between_codes(session, window):
     empty_the_box(session, window)
     type_characters(session, window, ["一"])
     session.away_and_back(1.0)
-    wait_for(window.box_has_focus, "the box taking the keyboard back", TIMEOUT)
+    back_in_the_window(session, window)
     type_on(session, window, "一")
 
 

@@ -8,6 +8,7 @@ so that no earlier typing reorders candidates.
     session.stop()
 """
 
+import json
 import os
 import pwd
 import re
@@ -139,6 +140,16 @@ class DesktopSession:
         self._processes.append(process)
         return process
 
+    def _start_helper(self, argv, log_name):
+        """A helper that reads lines and answers "ok" to each once done (`_tell`)."""
+        return self._start(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE, log_name=log_name)
+
+    def _tell(self, helper, line, log_name):
+        helper.stdin.write((line + "\n").encode())
+        helper.stdin.flush()
+        if helper.stdout.readline() != b"ok\n":
+            raise TimedOut(f"the compositor did not take {line!r}: see {log_name}.log in {self.root}")
+
     def _run(self, *argv, check=True):
         return subprocess.run(argv, env=self.env, capture_output=True, text=True, check=check, timeout=30)
 
@@ -216,12 +227,13 @@ class DesktopSession:
         wait_for(lambda: self._run("fcitx5-remote", check=False).stdout.strip() in ("1", "2"),
                  "fcitx5 answering")
 
-    def wait_for_input_context(self, refocus):
+    def wait_for_input_context(self, refocus=None):
         """Until the window's input context exists and has the focus: keys typed
         before then bypass the input method. (fcitx5-remote is no sign of it:
         with one shared state it answers "active" with no context at all.)
-        Under load fcitx5 now and then creates the context unfocused; the
-        learner then moves the focus away and back, as `refocus` does."""
+        Under load fcitx5 now and then creates the context unfocused at the
+        window's start; the learner then moves the focus away and back, as
+        `refocus` does. Without it, the context must come by itself."""
         if not self.input_method.startswith("fcitx5"):
             wait_for(self._ibus_context_focused, "an input context focused in IBus")
             time.sleep(1)
@@ -229,13 +241,14 @@ class DesktopSession:
         # Through fcitx5's own Wayland front end the context has no program name:
         # the window is the only client of the compositor.
         context = r"program:kestrova .*focus:1" if self.qt_im_module else r"frontend:wayland\S* .*focus:1"
-        for attempt in range(3):
+        attempts = 3 if refocus else 1
+        for attempt in range(attempts):
             try:
                 wait_for(lambda: re.search(context, self._fcitx5_contexts()),
-                         "the window's input context focused in fcitx5", 5)
+                         "the window's input context focused in fcitx5", 5 if refocus else 15)
                 break
             except TimedOut:
-                if attempt == 2:
+                if attempt == attempts - 1:
                     raise TimedOut("timed out waiting for the window's input context focused in fcitx5: "
                                    + self._fcitx5_contexts())
                 refocus()
@@ -369,10 +382,14 @@ class X11Session(DesktopSession):
     def click(self, x, y):
         self._run("xdotool", "mousemove", str(x), str(y), "click", "1")
 
+    # Qt on X11 does not tell a window of the keyboard going away when it
+    # comes back within this many seconds.
+    FOCUS_CHANGE_UNNOTICED_WITHIN = 0.1
+
     def away_and_back(self, seconds):
         """Another window takes the keyboard for `seconds`, then the learner
         comes back to Kestrova's: with no window manager, the focus is set
-        on each window by hand."""
+        on each window by hand. Says whether Kestrova's window was told."""
         other = self._start(["xmessage", "-geometry", "+600+500", "away"])
         try:
             other_window = wait_for(lambda: self._window_named("xmessage"), "the other window")
@@ -381,6 +398,7 @@ class X11Session(DesktopSession):
             self._run("xdotool", "windowfocus", self._window_named("Kestrova"))
         finally:
             os.killpg(other.pid, signal.SIGTERM)
+        return seconds > self.FOCUS_CHANGE_UNNOTICED_WITHIN
 
     def _window_named(self, name):
         found = self._run("xdotool", "search", "--onlyvisible", "--name", f"^{name}$", check=False).stdout.split()
@@ -404,9 +422,12 @@ class WaylandDesktopSession(DesktopSession):
 
 class WaylandSession(WaylandDesktopSession):
     """A headless sway with Kestrova on Qt's Wayland platform; keys from a
-    virtual keyboard (wtype). The headless outputs have no pointer."""
+    virtual keyboard (wtype), clicks from a virtual pointer
+    (wlr_virtual_pointer, built with the tests): the headless outputs have
+    neither."""
 
-    cannot_click = "the headless sway has no pointer"
+    cannot_click = None
+    SCREEN = (800, 600)  # sway.conf's output
 
     def _start_display(self):
         user = pwd.getpwnam(COMPOSITOR_USER)
@@ -430,6 +451,25 @@ class WaylandSession(WaylandDesktopSession):
         # Each wtype is a new virtual keyboard, and when the last one goes sway
         # takes the keyboard focus from the window: one stays for the session.
         self._start(["wtype", "-s", "86400000"])
+        self._pointer = self._start_helper([os.environ["KESTROVA_VIRTUAL_POINTER"], *map(str, self.SCREEN)],
+                                           "pointer")
+
+    def click(self, x, y):
+        """A click at `x`, `y` in Kestrova's window (where Qt on Wayland
+        places everything: it does not know where its window is)."""
+        left, top = self._window_origin()
+        for line in (f"move {left + x} {top + y}", "button 272 1", "button 272 0"):  # 272: the left button
+            self._tell(self._pointer, line, "pointer")
+
+    def _window_origin(self):
+        """Where sway has put Kestrova's window: the top left of its content."""
+        def windows(node):
+            yield node
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                yield from windows(child)
+        tree = json.loads(self._run("swaymsg", "-s", self._sway_socket, "-t", "get_tree").stdout)
+        window = next(node for node in windows(tree) if node.get("name") == "Kestrova")
+        return window["rect"]["x"] + window["window_rect"]["x"], window["rect"]["y"] + window["window_rect"]["y"]
 
     def type_text(self, text):
         self._run("wtype", "-d", "60", text)
@@ -447,15 +487,13 @@ class WaylandSession(WaylandDesktopSession):
                 argv += ["-p", MODIFIER_KEYS[modifier], "-m", modifier]
         self._run(*argv)
 
-    def click(self, x, y):
-        raise NotImplementedError("the headless compositor has no pointer")
-
     def away_and_back(self, seconds):
         """The keyboard leaves the window for `seconds`, to an empty
         workspace, and comes back: sway's own focus change."""
         self._run("swaymsg", "-s", self._sway_socket, "workspace", "away")
         time.sleep(seconds)
         self._run("swaymsg", "-s", self._sway_socket, "workspace", "1")
+        return True
 
 
 # Linux input event codes of the keys the tests press, by xdotool's names.
@@ -475,16 +513,13 @@ class DeviceKeyboardSession(WaylandDesktopSession):
     "key CODE 1|0" lines, answering "ok" to each."""
 
     def _start_keyboard(self, argv):
-        self._keyboard = self._start(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE, log_name="keyboard")
+        self._keyboard = self._start_helper(argv, "keyboard")
 
     def _key(self, name, pressed):
         self._send_to_keyboard(f"key {KEY_CODES[name]} {int(pressed)}")
 
     def _send_to_keyboard(self, line):
-        self._keyboard.stdin.write((line + "\n").encode())
-        self._keyboard.stdin.flush()
-        if self._keyboard.stdout.readline() != b"ok\n":
-            raise TimedOut(f"the compositor did not take {line!r}: see keyboard.log in {self.root}")
+        self._tell(self._keyboard, line, "keyboard")
 
     def _press_and_release(self, name):
         """A key as xdotool names it: "Home", or a chord such as "ctrl+a"."""
@@ -518,6 +553,7 @@ class DeviceKeyboardSession(WaylandDesktopSession):
         finally:
             if other.poll() is None:
                 os.killpg(other.pid, signal.SIGTERM)
+        return True
 
 
 OTHER_WINDOW = os.path.join(os.path.dirname(os.path.abspath(__file__)), "other_window.py")

@@ -10,9 +10,9 @@
 //  2. A code is on show while it composes, and for 150 ms after the input
 //     method hides it, gives it up, or ends it with its letters, unless the
 //     input method commits or composes something else meanwhile.
-//  3. A key that reaches the box while a code is on show does nothing there,
-//     and (unless it is a modifier alone) ends the composition on show in the
-//     box and tells the input method to forget its code.
+//  3. A key that reaches the box while a code is on show does nothing there.
+//     If the code no longer composes, the key (unless a modifier alone) ends
+//     it, and the input method is told to forget it.
 //  4. Letters committed as a code on show ends are the learner's choice
 //     (Return) only if no key reached the box since the code last changed and
 //     no key or focus change comes in the 150 ms after them; otherwise the cut
@@ -23,7 +23,8 @@
 //     new is composed or typed, lands nothing.
 //  6. A click in the box while a code composes does nothing.
 //  7. Once a cut has settled, the input method and the box agree: the input
-//     method holds no code, or the box shows one.
+//     method holds no code, or the box shows one. Nothing the box asks of it
+//     makes the input method switch its own mode.
 //  8. Every change of the box is judged as the drill's rules say; from the
 //     check that finishes a drill until the default drill is back nothing
 //     lands. The completion message ignores keys for 500 ms from when it is
@@ -78,6 +79,7 @@ enum class Act {
     Home,        // keys that move, select or leave: passed on mid-code
     End,         //
     Left,        //
+    Right,       // passed on mid-code with the code kept on show
     Delete,      //
     SelectAll,   //
     ShiftTab,    //
@@ -105,9 +107,11 @@ struct Step {
 const char* nameOf(Act act)
 {
     static const char* names[] = {
-        "letter", "space",      "Return",    "Escape",       "Backspace",      "Home",   "End",        "Left",
-        "Delete", "Ctrl+A",     "Shift+Tab", "Tab",          "Shift",          "toggle", "word",       "away",
-        "back",   "list focus", "click box", "click lesson", "late re-commit", "tick",   "answer key", "answer click"};
+        "letter",         "space", "Return",     "Escape",      "Backspace",  "Home",      "End",
+        "Left",           "Right", "Delete",     "Ctrl+A",      "Shift+Tab",  "Tab",       "Shift",
+        "toggle",         "word",  "away",       "back",        "list focus", "click box", "click lesson",
+        "late re-commit", "tick",  "answer key", "answer click"};
+    static_assert(std::size(names) == static_cast<std::size_t>(Act::AnswerClick) + 1);
     return names[static_cast<int>(act)];
 }
 
@@ -176,6 +180,7 @@ public:
             if (this->kind == Kind::Fcitx5Table && !code.isEmpty() && !hidden)
                 send(code, {});
             forget();
+            resetWhileShiftDown = resetWhileShiftDown || shiftDown;
         };
         f.inputMethod.answerCommit = [this] {
             // Both modules commit the composition on show, then reset; IBus's
@@ -203,6 +208,8 @@ public:
     SimulatedInputMethod& operator=(const SimulatedInputMethod&) = delete;
 
     bool holdsCode() const { return !code.isEmpty(); }
+    // Something the box asked made the input method switch its own mode.
+    bool switchedItself() const { return switchedItselfOff; }
     QString lastCut() const { return cut; }
 
     void letter(QChar key)
@@ -284,6 +291,9 @@ public:
         }
         passOn(key, {}, modifiers);
     }
+    // A key passed on as it is, the code kept on show (as Rime does with keys
+    // it has no use for).
+    void keptKey(Qt::Key key) { passOn(key, {}); }
     // Tab is the tables' own while a code composes.
     void tab()
     {
@@ -370,15 +380,45 @@ private:
         event.setCommitString(commit);
         deliver(target, &event);
     }
+    // A key as a keyboard sends it: the modifiers' own keys pressed first and
+    // released last.
     void passOn(Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = {})
     {
+        std::vector<Qt::Key> held;
+        if (modifiers & Qt::ShiftModifier && key != Qt::Key_Shift)
+            held.push_back(Qt::Key_Shift);
+        if (modifiers & Qt::ControlModifier && key != Qt::Key_Control)
+            held.push_back(Qt::Key_Control);
+        for (const Qt::Key modifier : held)
+            keyEvent(QEvent::KeyPress, modifier, {}, modifiers);
+        keyEvent(QEvent::KeyPress, key, text, modifiers);
+        keyEvent(QEvent::KeyRelease, key, text, modifiers);
+        for (auto modifier = held.rbegin(); modifier != held.rend(); ++modifier)
+            keyEvent(QEvent::KeyRelease, *modifier, {}, modifiers);
+    }
+    void keyEvent(QEvent::Type type, Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers)
+    {
+        // IBus's table switches to Latin letters on a Shift released with no
+        // key of its own since it went down: a reset meanwhile forgets that
+        // key (the Tab of Shift+Tab, say).
+        if (key == Qt::Key_Shift && type == QEvent::KeyPress) {
+            shiftDown = true;
+            resetWhileShiftDown = false;
+        } else if (key == Qt::Key_Shift) {
+            shiftDown = false;
+            if (kind == Kind::IBusTable && resetWhileShiftDown && on) {
+                on = false;
+                switchedItselfOff = true;
+            }
+        }
         QWidget* target = QApplication::focusWidget();
         if (!target)
             return;
-        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-        deliver(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-        QApplication::sendEvent(target, &release);
+        QKeyEvent event(type, key, modifiers, text);
+        if (type == QEvent::KeyPress)
+            deliver(target, &event);
+        else
+            QApplication::sendEvent(target, &event);
     }
     void deliver(QObject* target, QEvent* event)
     {
@@ -396,6 +436,9 @@ private:
     bool on = true;
     QString cut; // the composition last cut short, for a late re-commit
     int commitsAsked = 0;
+    bool shiftDown = false;
+    bool resetWhileShiftDown = false;
+    bool switchedItselfOff = false;
 };
 
 // What the window must show, worked out from the events alone.
@@ -534,10 +577,8 @@ private:
             keySinceCodeChanged = true;
             if (!heldLetters.isEmpty())
                 cutShort = std::exchange(heldLetters, QString());
-            if (!modifierAlone) {
-                cutTheCode();
-                keySinceCodeChanged = true;
-            }
+            if (!modifierAlone && composing.isEmpty())
+                codeShownUntil.reset();
             return;
         }
         if (modifierAlone)
@@ -559,6 +600,10 @@ private:
             break;
         case Qt::Key_Left:
             cursor = qMax<qsizetype>(0, cursor - 1);
+            allSelected = false;
+            break;
+        case Qt::Key_Right:
+            cursor = qMin(text.size(), cursor + 1);
             allSelected = false;
             break;
         case Qt::Key_Delete:
@@ -759,6 +804,8 @@ private:
             return im.cuttingKey(Qt::Key_End);
         case Act::Left:
             return im.cuttingKey(Qt::Key_Left);
+        case Act::Right:
+            return im.keptKey(Qt::Key_Right);
         case Act::Delete:
             return im.cuttingKey(Qt::Key_Delete);
         case Act::SelectAll:
@@ -902,6 +949,8 @@ private:
         // Rule 7, once a cut has settled.
         if (im.holdsCode() && oracle.focusInBox && !oracle.codeOnShow())
             return u"the input method holds a code the box does not show"_s;
+        if (im.switchedItself())
+            return u"the input method switched itself to Latin letters: it was reset while Shift was down"_s;
         return std::nullopt;
     }
 
@@ -991,10 +1040,10 @@ private:
             return {Act::ClickLesson, pick(0, 3) == 0 ? pick(0, 8) : pick(3, 7), gap};
         if (roll < 830)
             return {Act::Word, pick(0, 8), gap};
-        static const Act others[] = {Act::Return,   Act::Escape,   Act::Backspace, Act::Home,     Act::End,
-                                     Act::Left,     Act::Delete,   Act::SelectAll, Act::ShiftTab, Act::Tab,
-                                     Act::Shift,    Act::Toggle,   Act::Away,      Act::Back,     Act::ListFocus,
-                                     Act::ClickBox, Act::Recommit, Act::Tick,      Act::Tick,     Act::Tick};
+        static const Act others[] = {
+            Act::Return, Act::Escape,    Act::Backspace, Act::Home,     Act::End,   Act::Left,   Act::Right,
+            Act::Delete, Act::SelectAll, Act::ShiftTab,  Act::Tab,      Act::Shift, Act::Toggle, Act::Away,
+            Act::Back,   Act::ListFocus, Act::ClickBox,  Act::Recommit, Act::Tick,  Act::Tick,   Act::Tick};
         return {others[pick(0, int(std::size(others)) - 1)], 0, gap};
     }
 

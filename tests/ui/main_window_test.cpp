@@ -76,6 +76,7 @@ private slots:
     void choosingALessonStartsItAndReturnsTheFocus();
     void aCompositionOpenAtALessonChoiceBelongsToNoLesson();
     void aCutCompositionLandsOnceAndNeverAsItsCode();
+    void aHiddenCodeIsForgottenOnceTheModifiersAreUp();
     void keysThatTypeDoNothingInTheList();
     void controlCharactersCommittedWithTextNeverLand();
     void arrowKeysInTheListStartEachLessonAtOnce();
@@ -269,19 +270,21 @@ void MainWindowTest::aCutCompositionLandsOnceAndNeverAsItsCode()
         QString composing;
         std::function<void(FormmainFixture&)> cutShort;
         QString left; // in the box once the cut has settled
-        // The input method is told to forget its code, which a key the box
-        // swallowed cut short: it may still hold it, hidden (IBus's table).
+        // The input method is told to forget its code: a key the box
+        // swallowed cut it short while it was hidden (it may still be held
+        // there, as IBus's table does), or the focus left the box with it.
         bool forgotten = false;
     } cases[] = {
         // Keys the input method passes on while a code composes do nothing:
-        // no cursor moved, nothing selected, no focus gone, nothing committed.
-        {"Home", u"sgh"_s, key(Qt::Key_Home), u"一"_s, true},
-        {"End", u"sgh"_s, key(Qt::Key_End), u"一"_s, true},
-        {"Left", u"丁"_s, key(Qt::Key_Left), u"一"_s, true},
-        {"Delete", u"sgh"_s, key(Qt::Key_Delete), u"一"_s, true},
-        {"Ctrl+A", u"丁"_s, key(Qt::Key_A, Qt::ControlModifier), u"一"_s, true},
-        {"Shift+Tab", u"sgh"_s, key(Qt::Key_Backtab, Qt::ShiftModifier), u"一"_s, true},
-        {"Tab", u"丁"_s, key(Qt::Key_Tab), u"一"_s, true},
+        // no cursor moved, nothing selected, no focus gone, nothing committed;
+        // the code composes on.
+        {"Home", u"sgh"_s, key(Qt::Key_Home), u"一"_s},
+        {"End", u"sgh"_s, key(Qt::Key_End), u"一"_s},
+        {"Left", u"丁"_s, key(Qt::Key_Left), u"一"_s},
+        {"Delete", u"sgh"_s, key(Qt::Key_Delete), u"一"_s},
+        {"Ctrl+A", u"丁"_s, key(Qt::Key_A, Qt::ControlModifier), u"一"_s},
+        {"Shift+Tab", u"sgh"_s, key(Qt::Key_Backtab, Qt::ShiftModifier), u"一"_s},
+        {"Tab", u"丁"_s, key(Qt::Key_Tab), u"一"_s},
         {"a click in the box", u"丁"_s,
          [](FormmainFixture& f) { QTest::mouseClick(f.input(), Qt::LeftButton, {}, QPoint(4, 16)); }, u"一"_s},
         // IBus's table hides the code, keeping it, and passes the key on.
@@ -375,6 +378,33 @@ void MainWindowTest::aCutCompositionLandsOnceAndNeverAsItsCode()
                  qPrintable(u"%1, then 万: the box holds %2"_s.arg(c.cut, f.input()->text())));
         QVERIFY2(!f.input()->hasSelectedText(), c.cut);
     }
+}
+
+void MainWindowTest::aHiddenCodeIsForgottenOnceTheModifiersAreUp()
+{
+    // IBus's table hides its code and passes Shift+Tab on. Told to forget
+    // the code while Shift is still down, it would take Shift's release for
+    // its own switch to Latin letters: the learner's next code would land as
+    // its letters.
+    FormmainFixture f;
+    f.commit(u"一"_s);
+    f.preedit(u"丁"_s);
+    f.preedit(QString());
+    const auto send = [&f](QEvent::Type type, Qt::Key key) {
+        QKeyEvent event(type, key, Qt::ShiftModifier);
+        QApplication::sendEvent(f.input(), &event);
+    };
+    send(QEvent::KeyPress, Qt::Key_Shift);
+    send(QEvent::KeyPress, Qt::Key_Backtab);
+    send(QEvent::KeyRelease, Qt::Key_Backtab);
+    QCOMPARE(f.inputMethod.asked, QStringList());
+    send(QEvent::KeyRelease, Qt::Key_Shift);
+    QCOMPARE(f.inputMethod.asked, QStringList{u"reset"_s});
+    QCOMPARE(QApplication::focusWidget(), f.input());
+
+    f.preedit(u"dnv"_s);
+    f.commit(u"万"_s);
+    QCOMPARE(f.input()->text(), u"一万"_s);
 }
 
 void MainWindowTest::keysThatTypeDoNothingInTheList()
