@@ -636,9 +636,29 @@ class GnomeSession(DeviceKeyboardSession):
     and picks the Wubi table as its input source; keys through mutter's
     remote desktop API (mutter_keyboard.py)."""
 
-    # A remote desktop's pointer goes where it is sent, but the shell keeps to
-    # itself where it put Kestrova's window.
-    cannot_click = "gnome-shell does not tell the tests where it put the window"
+    cannot_click = None
+
+    # The tests' own extension (config/gnome-pointer.js), as each release of
+    # the shell loads extensions: modules from 45 on, scripts before.
+    EXTENSION = "kestrova-tests@kestrova.org"
+    EXTENSION_FORMS = {
+        "modules": ("import Clutter from 'gi://Clutter';\nimport GLib from 'gi://GLib';\nimport Gio from 'gi://Gio';\n"
+                    "import {Extension} from 'resource:///org/gnome/shell/extensions/extension.js';",
+                    "export default class KestrovaTests extends Extension", ""),
+        "scripts": ("const {Clutter, GLib, Gio} = imports.gi;", "class KestrovaTests",
+                    "function init() {\n    return new KestrovaTests();\n}"),
+    }
+
+    def _install_extension(self):
+        release = int(re.search(r"([0-9]+)", self._run("gnome-shell", "--version").stdout).group(1))
+        imports, wrapping, entry = self.EXTENSION_FORMS["modules" if release >= 45 else "scripts"]
+        folder = os.path.join(".local", "share", "gnome-shell", "extensions", self.EXTENSION)
+        text = config_text("gnome-pointer.js")
+        self._write(os.path.join(folder, "extension.js"),
+                    text.replace("IMPORTS", imports).replace("CLASS", wrapping).replace("FUNCTION", entry))
+        self._write(os.path.join(folder, "metadata.json"), json.dumps({
+            "uuid": self.EXTENSION, "name": "Kestrova's tests", "description": "Window origins and clicks",
+            "shell-version": [str(release)]}))
 
     def _start_display(self):
         # gnome-shell does not start without a system bus: an empty one serves.
@@ -649,7 +669,9 @@ class GnomeSession(DeviceKeyboardSession):
                           stdout=subprocess.PIPE, log_name="system-bus")
         self.env["DBUS_SYSTEM_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
         self.env["GSETTINGS_BACKEND"] = "keyfile"
-        self._write(".config/glib-2.0/settings/keyfile", config_text("gnome-settings", engine=IBUS_WUBI_TABLE))
+        self._write(".config/glib-2.0/settings/keyfile",
+                    config_text("gnome-settings", engine=IBUS_WUBI_TABLE, extension=self.EXTENSION))
+        self._install_extension()
         self._start(["gnome-shell", "--headless", "--wayland", "--no-x11", "--virtual-monitor", "1024x768",
                      "--wayland-display", "wayland-kestrova"])
         self.env["WAYLAND_DISPLAY"] = "wayland-kestrova"
@@ -659,6 +681,21 @@ class GnomeSession(DeviceKeyboardSession):
                   "--method", "org.freedesktop.DBus.Properties.Set", "org.gnome.Shell", "OverviewActive", "<false>")
         wait_for(lambda: self._shell_property("OverviewActive") == "(<false>,)", "gnome-shell's overview closing")
         self._start_keyboard(["/usr/bin/python3", MUTTER_KEYBOARD])
+
+    def launch(self, argv, extra_env):
+        # Without a frame of its own drawn by Qt, the window's content starts
+        # where its surface does (the shell draws none for it either).
+        self.env["QT_WAYLAND_DISABLE_WINDOWDECORATION"] = "1"
+        return super().launch(argv, extra_env)
+
+    def click(self, x, y):
+        """A click at `x`, `y` in Kestrova's window."""
+        tests = ["gdbus", "call", "--session", "--dest", "org.kestrova.Tests", "--object-path",
+                 "/org/kestrova/Tests", "--method"]
+        origin = wait_for(lambda: self._run(*tests, "org.kestrova.Tests.WindowOrigin", "Kestrova",
+                                            check=False).stdout.strip(), "the shell telling where the window is", 10)
+        left, top = (int(number) for number in re.findall(r"-?[0-9]+", origin))
+        self._run(*tests, "org.kestrova.Tests.Click", str(float(left + x)), str(float(top + y)))
 
     def _shell_property(self, name):
         return self._run("gdbus", "call", "--session", "--dest", "org.gnome.Shell", "--object-path",
