@@ -1,16 +1,20 @@
 #!/usr/bin/python3
-"""Measures Kestrova against the bare Qt floor window under a private Xvfb.
+"""Measures Kestrova against the bare Qt floor window, and against TIPP10 (a
+Qt Widgets typing tutor) where it is installed, under a private Xvfb.
 
     measure_startup.py KESTROVA FLOOR [ROUNDS]
 
-Runs them in turn (a warm-up, then ROUNDS rounds of Kestrova then the floor),
-each with a fresh HOME, and measures for each run:
+Runs them in turn (a warm-up, then ROUNDS rounds of each), each with a fresh
+HOME, and measures for each run:
   - start: from exec to the first frame painted into one of its windows, seen
-    as the X DAMAGE extension reports it;
-  - resident and peak memory once the window is up;
+    as the X DAMAGE extension reports it; warm, and cold (the page cache
+    dropped before each start: root only, and machine-wide);
+  - resident and peak memory once the window is up, and what that memory is:
+    the program, Qt's libraries, other libraries, font files, the heap and
+    the rest, read from /proc/PID/smaps;
   - CPU time and repaints over 10 s of idle with the focus in the input box;
   - key press to repaint: a key sent with XTEST to the first damage of the
-    input box that follows it.
+    input box that follows it (Kestrova and the floor).
 Prints min, median and max of each figure and the median of the per-round
 ratios to the floor. Prints figures only; fails on nothing.
 """
@@ -98,20 +102,105 @@ def memory_mib(pid):
     return values["VmRSS"], values["VmHWM"]
 
 
+# What resident memory is made of, by what is mapped.
+MEMORY_PARTS = ["program", "Qt's libraries", "other libraries", "font files", "font caches", "heap and anonymous",
+                "the rest"]
+
+
+def memory_part(path, program):
+    if path == program:
+        return "program"
+    name = os.path.basename(path)
+    if ".so" in name:
+        return "Qt's libraries" if name.startswith("libQt6") else "other libraries"
+    if name.endswith((".ttf", ".otf", ".ttc", ".pcf.gz")):
+        return "font files"
+    if "fontconfig" in path:
+        return "font caches"
+    if not path or path == "[heap]":
+        return "heap and anonymous"
+    return "the rest"
+
+
+def memory_parts(pid, program):
+    """Resident MiB by part, and by file mapped."""
+    parts, files = dict.fromkeys(MEMORY_PARTS, 0.0), {}
+    path = ""
+    with open(f"/proc/{pid}/smaps") as smaps:
+        for line in smaps:
+            fields = line.split()
+            if "-" in fields[0] and len(fields) >= 5:  # a mapping's first line
+                path = fields[5] if len(fields) > 5 else ""
+            elif fields[0] == "Rss:":
+                mib = int(fields[1]) / 1024
+                parts[memory_part(path, program)] += mib
+                files[path or "[anonymous]"] = files.get(path or "[anonymous]", 0) + mib
+    return parts, files
+
+
 def touches_input_box(event):
     x, y, width, height = INPUT_BOX
     area = event.area
     return area.x < x + width and x < area.x + area.width and area.y < y + height and y < area.y + area.height
 
 
-def measure(program, observer, display_name):
-    home = tempfile.mkdtemp(prefix="kestrova-bench-")
+def drop_page_cache():
+    """Whether the page cache could be dropped (root only; machine-wide)."""
+    try:
+        subprocess.run(["sync"], check=True)
+        with open("/proc/sys/vm/drop_caches", "w") as caches:
+            caches.write("3\n")
+        return True
+    except OSError:
+        return False
+
+
+class Program:
+    """A program measured: its command, and the home it starts in."""
+
+    def __init__(self, name, argv, has_input_box=True, home_template=None):
+        self.name, self.argv, self.has_input_box, self.home_template = name, argv, has_input_box, home_template
+
+    def fresh_home(self):
+        home = tempfile.mkdtemp(prefix="kestrova-bench-")
+        if self.home_template:
+            shutil.copytree(self.home_template, home, dirs_exist_ok=True)
+        return home
+
+
+def tipp10(display_name):
+    """TIPP10, with its lessons' database made once and its welcome off, as
+    for a learner who has started it before: each run starts from a copy."""
+    if not shutil.which("tipp10"):
+        return None
+    template = tempfile.mkdtemp(prefix="kestrova-bench-tipp10-")
+    config = os.path.join(template, ".config", "TIPP10")
+    os.makedirs(config)
+    with open(os.path.join(config, "TIPP10.conf"), "w") as settings:
+        settings.write("[main]\nlanguage_layout=us_qwerty_win\nlanguage_lesson=en_us_qwerty\ncheck_illustration=false\n")
+    env = {"PATH": "/usr/bin:/bin", "DISPLAY": display_name, "HOME": template, "LANG": "C.UTF-8",
+           "XDG_RUNTIME_DIR": template, "QT_QPA_PLATFORM": "xcb"}
+    first = subprocess.Popen(["tipp10"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    database = os.path.join(template, ".local", "share", "TIPP10", "TIPP10", "tipp10v2.db")
+    deadline = time.monotonic() + 60
+    while not os.path.exists(database) and time.monotonic() < deadline:
+        time.sleep(0.5)
+    time.sleep(5)  # the database is filled before the window comes up
+    first.terminate()
+    first.wait()
+    return Program("TIPP10", ["tipp10"], has_input_box=False, home_template=template)
+
+
+def measure(program, observer, display_name, cold=False):
+    home = program.fresh_home()
     env = {"PATH": "/usr/bin:/bin", "DISPLAY": display_name, "HOME": home, "LANG": "C.UTF-8",
            "XDG_RUNTIME_DIR": home, "QT_QPA_PLATFORM": "xcb"}
     observer.forget_windows()
     figures = {}
+    if cold:
+        drop_page_cache()
     started = time.monotonic()
-    process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    process = subprocess.Popen(program.argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         for now, event in observer.events(started + 20):
             if observer.is_damage(event):
@@ -119,7 +208,9 @@ def measure(program, observer, display_name):
                 window = event.drawable
                 break
         else:
-            raise RuntimeError(program + " painted nothing within 20 s")
+            raise RuntimeError(program.name + " painted nothing within 20 s")
+        if cold:
+            return figures
 
         # Give its window the keyboard, as a window manager would, and let it settle; then look at it idle.
         observer.pointer_to(INPUT_BOX[0] + 100, INPUT_BOX[1] + 15)
@@ -128,6 +219,7 @@ def measure(program, observer, display_name):
         for _ in observer.events(time.monotonic() + 1.5):
             pass
         figures["resident_mib"], figures["peak_mib"] = memory_mib(process.pid)
+        figures["parts"], figures["files"] = memory_parts(process.pid, shutil.which(program.argv[0]))
         cpu_before = cpu_seconds(process.pid)
         repaints = 0
         for _, event in observer.events(time.monotonic() + IDLE_SECONDS):
@@ -136,7 +228,7 @@ def measure(program, observer, display_name):
         figures["idle_repaints"] = repaints
 
         latencies = []
-        for press in range(KEY_PRESSES):
+        for press in range(KEY_PRESSES if program.has_input_box else 0):
             observer.key("a" if press < KEY_PRESSES // 2 else "BackSpace")
             pressed = time.monotonic()
             for now, event in observer.events(pressed + 1.0):
@@ -156,44 +248,93 @@ def measure(program, observer, display_name):
 
 
 FIGURES = [
-    ("start_ms", "start to first frame (ms)", 1.10),
-    ("peak_mib", "peak memory (MiB)", 1.10),
-    ("resident_mib", "resident memory (MiB)", None),
-    ("idle_cpu_ms", "CPU over 10 s idle (ms)", 1.20),
+    ("start_ms", "start to first frame, warm (ms)", 1.00),
+    ("cold_start_ms", "start to first frame, cold (ms)", 1.05),
+    ("resident_mib", "resident memory (MiB)", 1.02),
+    ("peak_mib", "peak memory (MiB)", None),
+    ("idle_cpu_ms", "CPU over 10 s idle (ms)", None),
     ("idle_repaints", "repaints over 10 s idle", None),
-    ("key_to_repaint_ms", "key press to repaint (ms)", 1.10),
+    ("key_to_repaint_ms", "key press to repaint (ms)", 1.00),
 ]
+
+
+def spread(values):
+    values = [value for value in values if value == value]  # not NaN
+    if not values:
+        return "–"
+    return f"{min(values):.1f} / {statistics.median(values):.1f} / {max(values):.1f}"
+
+
+def median_ratio(results, name, key):
+    ratios = [a[key] / b[key] for a, b in zip(results[name], results["floor"])
+              if key in a and key in b and b[key] and a[key] == a[key]]
+    return f"{statistics.median(ratios):.3f}" if ratios else "–"
+
+
+def print_figures(results, names, rounds, cold):
+    print(f"{rounds} rounds, each program in turn, after a warm-up run of each"
+          + ("" if cold else "; cold starts not measured (the page cache can be dropped by root only)") + "\n")
+    header = " | ".join(f"{name} min / median / max" for name in names)
+    ratios = " | ".join(f"{name} / floor" for name in names if name != "floor")
+    print(f"| figure | {header} | {ratios} | goal |")
+    print("|---" * (2 + len(names) + len(names) - 1) + "|")
+    for key, title, goal in FIGURES:
+        cells = [spread([run.get(key, float("nan")) for run in results[name]]) for name in names]
+        quotients = [median_ratio(results, name, key) for name in names if name != "floor"]
+        print(f"| {title} | {' | '.join(cells)} | {' | '.join(quotients)} | {f'≤ {goal:.2f}' if goal else '–'} |")
+
+
+def print_memory_account(results, names):
+    print("\nResident memory once the window is up, by what is mapped (MiB, medians):\n")
+    print(f"| part | {' | '.join(names)} | Kestrova − floor |")
+    print("|---" * (len(names) + 2) + "|")
+    medians = {name: {part: statistics.median(run["parts"][part] for run in results[name]) for part in MEMORY_PARTS}
+               for name in names}
+    for part in MEMORY_PARTS + ["all"]:
+        values = {name: sum(medians[name].values()) if part == "all" else medians[name][part] for name in names}
+        cells = " | ".join(f"{values[name]:.2f}" for name in names)
+        print(f"| {part} | {cells} | {values['Kestrova'] - values['floor']:+.2f} |")
+    print("\nThe files whose resident share differs most between Kestrova and the floor (MiB, last round):\n")
+    kestrova, floor = results["Kestrova"][-1]["files"], results["floor"][-1]["files"]
+    differences = sorted(((kestrova.get(path, 0) - floor.get(path, 0), path) for path in set(kestrova) | set(floor)),
+                         key=lambda item: -abs(item[0]))
+    for difference, path in differences[:12]:
+        print(f"- {difference:+.2f} {path}")
 
 
 def main():
     kestrova, floor = sys.argv[1], sys.argv[2]
     rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 5
     server, display_name = start_x_server(stderr=subprocess.DEVNULL)
+    peer = None
     try:
         observer = Observer(display_name)
-        measure(kestrova, observer, display_name)  # warm-up: page cache, font cache
-        measure(floor, observer, display_name)
-        results = {"kestrova": [], "floor": []}
+        programs = [Program("Kestrova", [os.path.abspath(kestrova)]), Program("floor", [os.path.abspath(floor)])]
+        peer = tipp10(display_name)
+        if peer:
+            programs.append(peer)
+        for program in programs:  # warm-up: page cache, font cache
+            measure(program, observer, display_name)
+        results = {program.name: [] for program in programs}
+        cold = drop_page_cache()
         for round_number in range(rounds):
-            for name, program in (("kestrova", kestrova), ("floor", floor)):
-                results[name].append(measure(program, observer, display_name))
+            for program in programs:
+                figures = measure(program, observer, display_name)
+                if cold:
+                    figures["cold_start_ms"] = measure(program, observer, display_name, cold=True)["start_ms"]
+                results[program.name].append(figures)
             print(f"round {round_number + 1} of {rounds} done", file=sys.stderr)
     finally:
         server.terminate()
         server.wait()
+        if peer:
+            shutil.rmtree(peer.home_template, ignore_errors=True)
 
-    print(f"{rounds} rounds, Kestrova then the floor, each after a warm-up run of both\n")
-    print("| figure | Kestrova min / median / max | floor min / median / max | median ratio | budget |")
-    print("|---|---|---|---|---|")
-    for key, title, budget in FIGURES:
-        cells = []
-        for name in ("kestrova", "floor"):
-            values = [run[key] for run in results[name]]
-            cells.append(f"{min(values):.1f} / {statistics.median(values):.1f} / {max(values):.1f}")
-        ratios = [a[key] / b[key] for a, b in zip(results["kestrova"], results["floor"]) if b[key]]
-        ratio = f"{statistics.median(ratios):.2f}" if ratios else "–"
-        limit = f"≤ {budget:.2f}" if budget else "–"
-        print(f"| {title} | {cells[0]} | {cells[1]} | {ratio} | {limit} |")
+    names = [program.name for program in programs]
+    print_figures(results, names, rounds, cold)
+    print_memory_account(results, names)
+    if not peer:
+        print("\nTIPP10 is not installed: it was not measured.")
 
 
 if __name__ == "__main__":

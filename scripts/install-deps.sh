@@ -39,6 +39,8 @@ test=(
 )
 bench=(
   libbenchmark-dev xvfb x11-utils python3-xlib
+  # a Qt Widgets typing tutor to measure against, with the database driver it needs
+  tipp10 libqt6sql6-sqlite
 )
 # making the fresh Debian 13 root that scripts/test-debian13.sh tests in
 debian_root=(

@@ -15,9 +15,9 @@ echo "clang-format: every C++ source is in the house style"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cmake --build build-sanitize -j"$jobs" --target engine_tests main_window_tests radical_chart_panel_tests soak_tests \
-  accessibility_tests
+  input_method_soak_tests accessibility_tests
 ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -L 'engine|window'
-grep -h '^random sequence:\|^soak:' build-sanitize/Testing/Temporary/LastTest.log || true
+grep -h '^random sequence:\|^soak:\|^input method soak:' build-sanitize/Testing/Temporary/LastTest.log || true
 
 cmake -S . -B build -DBUILD_TESTING=ON
 cmake --build build -j"$jobs"

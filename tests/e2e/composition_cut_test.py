@@ -154,6 +154,11 @@ def back_in_the_window(session, window):
 CUTTING_KEYS = {"Home": False, "End": False, "Delete": True, "ctrl+a": True, "shift+Tab": True}
 
 
+# Rime takes these keys for its own (Home and End move its cursor in the
+# code), and the code composes on, on show in both: the learner finishes it.
+TAKES_THE_KEYS = ("ibus-rime", "fcitx5-rime")
+
+
 def keys_while_composing(session, window):
     for key, escape_first in CUTTING_KEYS.items():
         compose_after(session, window, "一")
@@ -161,7 +166,10 @@ def keys_while_composing(session, window):
         box = expect_cut_cleanly(window, f"{key} while {COMPOSING} composes", "一")
         if not window.box_has_focus():
             raise Failure(f"{key} while {COMPOSING} composes took the focus from the box")
-        if escape_first:
+        if session.input_method in TAKES_THE_KEYS:
+            session.keys("space")
+            box = expect_one_of(window, f"then {COMPOSING} finished", ("一" + COMPOSING,))
+        elif escape_first:
             session.keys("Escape")
         type_on(session, window, box)
 
