@@ -122,16 +122,6 @@ std::ptrdiff_t lastTold(Matches matches)
     return at;
 }
 
-// 五笔五区, picked with the mouse and typed right up to its very last character, 经.
-void typeLessonUpToItsLastCharacter(FormmainFixture& f)
-{
-    f.clickLesson(7);
-    f.typeLine();
-    f.typeLine();
-    f.commit(u"纪弛绿"_s);
-    QCOMPARE(f.shown("text"), u"纪弛绿经"_s);
-}
-
 QStringList namesToldOf(QObject* object)
 {
     QStringList names;
@@ -405,7 +395,7 @@ void AccessibilityTest::aScreenReaderHearsWhatTheLearnerSees()
 
     // The completion message speaks for itself; after OK the box takes the
     // focus back, and its name, the new line, is said with it.
-    typeLessonUpToItsLastCharacter(f);
+    f.typeLessonUpToItsLastCharacter();
     QCoreApplication::processEvents();
     announced.clear();
     f.dismissCompletionWithOk();
@@ -453,7 +443,7 @@ void AccessibilityTest::theBoxTakesTheFocusBackNamedAfterTheLineOnShow()
     QTRY_COMPARE(QApplication::focusWidget(), f.input());
     QCOMPARE(nameAtTheFocus(), u"清晨的小城很安静，街"_s);
 
-    typeLessonUpToItsLastCharacter(f);
+    f.typeLessonUpToItsLastCharacter();
     QVERIFY(!renamedWhileFocused());
     // After the message the box has the default line for its name, whether
     // it took the focus back or never lost it (then the new name is said).

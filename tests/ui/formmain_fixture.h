@@ -99,6 +99,15 @@ public:
         clock.advance(time);
         QCoreApplication::processEvents();
     }
+    // 五笔五区, picked with the mouse and typed right up to its very last character, 经.
+    void typeLessonUpToItsLastCharacter() const
+    {
+        clickLesson(7);
+        typeLine();
+        typeLine();
+        commit(QStringLiteral("纪弛绿"));
+        QCOMPARE(shown("text"), QStringLiteral("纪弛绿经"));
+    }
     void tick(int times = 1) const
     {
         for (int i = 0; i < times; ++i)

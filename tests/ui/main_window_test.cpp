@@ -14,16 +14,6 @@ namespace {
 
 const QString defaultLine = u"一丁万工丐功鄢正焉下"_s;
 
-// 五笔五区, picked with the mouse and typed right up to its very last character, 经.
-void typeLessonUpToItsLastCharacter(FormmainFixture& f)
-{
-    f.clickLesson(7);
-    f.typeLine();
-    f.typeLine();
-    f.commit(u"纪弛绿"_s);
-    QCOMPARE(f.shown("text"), u"纪弛绿经"_s);
-}
-
 // A key press as the window system delivers it: while a modal message is up,
 // to the message, whether or not it is active yet; otherwise to the focus.
 void pressKey(Qt::Key key)
@@ -518,7 +508,7 @@ void MainWindowTest::completionMessageThenTheDefaultDrill()
 void MainWindowTest::keystrokesAfterTheFinishingCheckNeverReachTheNextDrill()
 {
     FormmainFixture f;
-    typeLessonUpToItsLastCharacter(f);
+    f.typeLessonUpToItsLastCharacter();
     // While the message is up something else writes into the box (assistive technology, say).
     f.dismissCompletionWithOk([&f] { f.input()->setText(u"丁"_s); });
     // The finishing commit, the next keystroke and a lesson pick arrive together,
@@ -550,7 +540,7 @@ void MainWindowTest::keystrokesInFlightDoNotDismissTheMessage()
     };
     for (const auto& answer : answers) {
         FormmainFixture f;
-        typeLessonUpToItsLastCharacter(f);
+        f.typeLessonUpToItsLastCharacter();
         // Keys typed on in the same burst as the finishing commit reach the
         // message as it comes up; the window system then takes a second to
         // put it on screen. Its deaf moment counts from there.
@@ -585,7 +575,7 @@ void MainWindowTest::keystrokesInFlightDoNotDismissTheMessage()
 void MainWindowTest::afterOkTheListShowsNothingSelectedAndAnyLessonStarts()
 {
     FormmainFixture f;
-    typeLessonUpToItsLastCharacter(f);
+    f.typeLessonUpToItsLastCharacter();
     f.dismissCompletionWithOk();
     f.commit(u"经"_s);
     QTRY_COMPARE(f.shown("text"), defaultLine);
