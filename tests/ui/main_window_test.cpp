@@ -72,6 +72,7 @@ private slots:
     void arrowKeysInTheListStartEachLessonAtOnce();
     void completionMessageThenTheDefaultDrill();
     void keystrokesAfterTheFinishingCheckNeverReachTheNextDrill();
+    void theInputMethodIsAskedNothingAsTheMessageComesAndGoes();
     void keystrokesInFlightDoNotDismissTheMessage();
     void afterOkTheListShowsNothingSelectedAndAnyLessonStarts();
     void everyClickInTheListReturnsTheFocus();
@@ -503,6 +504,30 @@ void MainWindowTest::completionMessageThenTheDefaultDrill()
     f.typeLine();
     QCOMPARE(f.shown("text"), u"邪互巧上忐卡叔督止些"_s);
     QCOMPARE(f.completion.count, 1);
+}
+
+void MainWindowTest::theInputMethodIsAskedNothingAsTheMessageComesAndGoes()
+{
+    // From the finishing check until the default drill is back the box takes
+    // no typing, and the input method is asked to commit nothing while the
+    // message has the keyboard. (On sway, Qt 6.8 tells the compositor of such
+    // a commit, which then never switches the input method on again for the
+    // box.) An input method's late commit lands nowhere.
+    FormmainFixture f;
+    f.typeLessonUpToItsLastCharacter();
+    int commitsWhileTheMessageIsUp = 0;
+    f.inputMethod.answerCommit = [&commitsWhileTheMessageIsUp] {
+        commitsWhileTheMessageIsUp += QApplication::activeModalWidget() != nullptr;
+    };
+    f.dismissCompletionWithOk([&f] { f.commit(u"一"_s); });
+    f.commit(u"经"_s);
+    QTRY_COMPARE(f.shown("text"), defaultLine);
+    QTRY_COMPARE(QApplication::focusWidget(), f.input());
+    QCOMPARE(commitsWhileTheMessageIsUp, 0);
+    QCOMPARE(f.input()->text(), QString());
+    QVERIFY(!f.input()->isReadOnly());
+    f.commit(u"一"_s);
+    QCOMPARE(f.input()->text(), u"一"_s);
 }
 
 void MainWindowTest::keystrokesAfterTheFinishingCheckNeverReachTheNextDrill()
