@@ -258,7 +258,7 @@ void Formmain::apply(const DisplayState& state)
 // What a learner who cannot see the line needs to hear once it changes: a
 // heading such as the lesson's caption, the error count if a check changed it,
 // then the new line. (At start and after the completion message the focus
-// comes back to the box, which is labelled by the line: that says it.)
+// comes back to the box, which is named after the line: that says it.)
 void Formmain::announce(const DisplayState& state, const QString& heading)
 {
     if (!state.line || state.line->empty())
