@@ -178,16 +178,15 @@ bool InputBoxGuard::passKey(const QKeyEvent& key)
     const bool modifierAlone = isModifierAlone(key);
     if (codeOnShow()) {
         keyPassedOnWhileComposing = true;
-        // A code still composing stays with the input method, on show in both.
-        // One it hid as it passed the key on may still be held there (IBus's
-        // table): the learner's next code would add to it, unseen. It is
-        // forgotten in both.
-        if (modifierAlone || !composing.isEmpty()) {
+        if (modifierAlone) {
             dropHeldCode();
-        } else {
-            endCode();
-            forgetCodeOnceModifiersAreUp(key.modifiers());
+            return false;
         }
+        // The input method may still hold the code, on show or hidden (IBus's
+        // table): the learner's next code would add to it. It is forgotten
+        // in both, and the next code starts afresh.
+        endCode();
+        forgetCodeOnceModifiersAreUp(key.modifiers());
         return false;
     }
     if (!modifierAlone)

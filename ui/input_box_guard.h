@@ -18,8 +18,8 @@ class QLineEdit;
 // the code short (the focus leaving the box, a key, the input method switched
 // off) leaves the character committed once, or nothing: the code's own letters
 // land only as the learner's choice (Return, with most tables). The input
-// method is told to forget a code the box cut short, or one it hid while it
-// passed a key on, so that the learner's next code starts afresh in both.
+// method is told to forget a code the box cut short, so that the learner's
+// next code starts afresh in both.
 //
 // Besides, a composition lands with no control characters; one dropped by
 // the window never lands; and coming back to the box by Tab selects nothing,

@@ -10,9 +10,10 @@
 //  2. A code is on show while it composes, and for 150 ms after the input
 //     method hides it, gives it up, or ends it with its letters, unless the
 //     input method commits or composes something else meanwhile.
-//  3. A key that reaches the box while a code is on show does nothing there.
-//     If the code no longer composes, the key (unless a modifier alone) ends
-//     it, and the input method is told to forget it.
+//  3. A key that reaches the box while a code is on show does nothing there,
+//     and (unless it is a modifier alone) ends the composition on show in the
+//     box; the input method is told to forget the code once no modifier is
+//     down.
 //  4. Letters committed as a code on show ends are the learner's choice
 //     (Return) only if no key reached the box since the code last changed and
 //     no key or focus change comes in the 150 ms after them; otherwise the cut
@@ -577,8 +578,8 @@ private:
             keySinceCodeChanged = true;
             if (!heldLetters.isEmpty())
                 cutShort = std::exchange(heldLetters, QString());
-            if (!modifierAlone && composing.isEmpty())
-                codeShownUntil.reset();
+            if (!modifierAlone)
+                cutTheCode();
             return;
         }
         if (modifierAlone)

@@ -261,21 +261,21 @@ void MainWindowTest::aCutCompositionLandsOnceAndNeverAsItsCode()
         QString composing;
         std::function<void(FormmainFixture&)> cutShort;
         QString left; // in the box once the cut has settled
-        // The input method is told to forget its code: a key the box
-        // swallowed cut it short while it was hidden (it may still be held
-        // there, as IBus's table does), or the focus left the box with it.
+        // The input method is told to forget its code, which a key the box
+        // swallowed or the focus leaving cut short: it may still hold it,
+        // shown or hidden (IBus's table).
         bool forgotten = false;
     } cases[] = {
         // Keys the input method passes on while a code composes do nothing:
-        // no cursor moved, nothing selected, no focus gone, nothing committed;
-        // the code composes on.
-        {"Home", u"sgh"_s, key(Qt::Key_Home), u"一"_s},
-        {"End", u"sgh"_s, key(Qt::Key_End), u"一"_s},
-        {"Left", u"丁"_s, key(Qt::Key_Left), u"一"_s},
-        {"Delete", u"sgh"_s, key(Qt::Key_Delete), u"一"_s},
-        {"Ctrl+A", u"丁"_s, key(Qt::Key_A, Qt::ControlModifier), u"一"_s},
-        {"Shift+Tab", u"sgh"_s, key(Qt::Key_Backtab, Qt::ShiftModifier), u"一"_s},
-        {"Tab", u"丁"_s, key(Qt::Key_Tab), u"一"_s},
+        // no cursor moved, nothing selected, no focus gone, nothing
+        // committed; the code is gone, in the box and the input method.
+        {"Home", u"sgh"_s, key(Qt::Key_Home), u"一"_s, true},
+        {"End", u"sgh"_s, key(Qt::Key_End), u"一"_s, true},
+        {"Left", u"丁"_s, key(Qt::Key_Left), u"一"_s, true},
+        {"Delete", u"sgh"_s, key(Qt::Key_Delete), u"一"_s, true},
+        {"Ctrl+A", u"丁"_s, key(Qt::Key_A, Qt::ControlModifier), u"一"_s, true},
+        {"Shift+Tab", u"sgh"_s, key(Qt::Key_Backtab, Qt::ShiftModifier), u"一"_s, true},
+        {"Tab", u"丁"_s, key(Qt::Key_Tab), u"一"_s, true},
         {"a click in the box", u"丁"_s,
          [](FormmainFixture& f) { QTest::mouseClick(f.input(), Qt::LeftButton, {}, QPoint(4, 16)); }, u"一"_s},
         // IBus's table hides the code, keeping it, and passes the key on.
