@@ -17,26 +17,27 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_session import TimedOut, session_for, wait_for  # noqa: E402
-from kestrova_window import (CODES, DEFAULT_LINE, SKIPPED, TIMEOUT, Failure, main, open_window,  # noqa: E402
-                             type_characters)
+from kestrova_window import (CODES, DEFAULT_LINE, KEEPS_ITS_COMPOSITION, SKIPPED, TIMEOUT, Failure, main,  # noqa: E402
+                             open_window, type_characters)
 
 # A code that every set-up composes without committing it: 丁 waits for a space.
 COMPOSING = "丁"
 # A code after it that waits for a space everywhere too.
 NEXT = "万"
-# Rime through IBus keeps a composition whatever the window asks; the README
-# tells the learner to drop it with Escape.
-KEEPS_ITS_COMPOSITION = ("ibus-rime",)
 SETTLE = 1.0  # long enough for a late commit from the input method to land
 
 
-def box_after_settling(window):
-    time.sleep(SETTLE)
+# Once what was wanted has landed, long enough for anything more to follow it.
+LANDED_SETTLE = 0.5
+
+
+def box_after_settling(window, settle=SETTLE):
+    time.sleep(settle)
     return window.shown()["input"]
 
 
-def expect_one_of(window, what, allowed):
-    box = box_after_settling(window)
+def expect_one_of(window, what, allowed, settle=SETTLE):
+    box = box_after_settling(window, settle)
     if box not in allowed:
         raise Failure(f"{what}: the box holds {box!r}, wanted one of {allowed!r}")
     print(f"{what}: the box holds {box!r}")
@@ -136,7 +137,13 @@ def type_on(session, window, box):
     code then commits before its own."""
     session.type_text(CODES[NEXT])
     session.keys("space")
-    expect_one_of(window, f"then the code of {NEXT}", (box + NEXT, box + COMPOSING + NEXT))
+    allowed = (box + NEXT, box + COMPOSING + NEXT)
+    try:
+        wait_for(lambda: window.shown()["input"] in allowed, f"the code of {NEXT} landing", TIMEOUT)
+    except TimedOut:
+        raise Failure(f"then the code of {NEXT}: the box holds {window.shown()['input']!r}, wanted one of {allowed!r}")
+    # Nothing more lands a moment later.
+    expect_one_of(window, f"then the code of {NEXT}", allowed, settle=LANDED_SETTLE)
     window.expect(line=DEFAULT_LINE, errors="0")
 
 
@@ -156,7 +163,8 @@ CUTTING_KEYS = {"Home": False, "End": False, "Delete": True, "ctrl+a": True, "sh
 
 # Rime takes these keys for its own (Home and End move its cursor in the
 # code), and the code composes on, on show in both: the learner finishes it.
-TAKES_THE_KEYS = ("ibus-rime", "fcitx5-rime")
+# Through fcitx5 it passes shift+Tab on, and the box cuts the code in both.
+TAKES_THE_KEYS = {"ibus-rime": tuple(CUTTING_KEYS), "fcitx5-rime": ("Home", "End", "Delete", "ctrl+a")}
 
 
 def keys_while_composing(session, window):
@@ -166,7 +174,7 @@ def keys_while_composing(session, window):
         box = expect_cut_cleanly(window, f"{key} while {COMPOSING} composes", "一")
         if not window.box_has_focus():
             raise Failure(f"{key} while {COMPOSING} composes took the focus from the box")
-        if session.input_method in TAKES_THE_KEYS:
+        if key in TAKES_THE_KEYS.get(session.input_method, ()):
             session.keys("space")
             box = expect_one_of(window, f"then {COMPOSING} finished", ("一" + COMPOSING,))
         elif escape_first:

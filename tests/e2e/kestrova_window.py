@@ -22,6 +22,10 @@ CODES = {
 }
 
 DEFAULT_LINE = "一丁万工丐功鄢正焉下"
+# Rime through IBus keeps a composition whatever the window asks (its reset
+# and focus-out do nothing); the README tells the learner to drop it with
+# Escape.
+KEEPS_ITS_COMPOSITION = ("ibus-rime",)
 TIMEOUT = 20
 # The completion message ignores keys for its first half second, as typed
 # before it could be seen: an answer waits this long.
