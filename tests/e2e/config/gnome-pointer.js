@@ -20,6 +20,14 @@ const INTERFACE = `<node>
 </node>`;
 
 class Tests {
+    // The pointer exists from the shell's start. A headless seat has none
+    // until it is made, and a window that takes up the pointer only after it
+    // moved in is told of no enter, and so of no click.
+    constructor() {
+        const seat = Clutter.get_default_backend().get_default_seat();
+        this._pointer = seat.create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);
+    }
+
     // The top left of the window's surface on the screen.
     WindowOrigin(title) {
         const actor = global.get_window_actors().find(each => each.meta_window.get_title() === title);
@@ -30,10 +38,6 @@ class Tests {
     }
 
     Click(x, y) {
-        if (!this._pointer) {
-            const seat = Clutter.get_default_backend().get_default_seat();
-            this._pointer = seat.create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);
-        }
         this._pointer.notify_absolute_motion(GLib.get_monotonic_time(), x, y);
         // The window hears of the pointer coming in before the button, as
         // with a real mouse, which moves a while before it clicks.
