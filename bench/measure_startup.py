@@ -44,6 +44,9 @@ class Observer:
 
     def __init__(self, name):
         self.display = xdisplay.Display(name)
+        # A window may be gone by the time its damage is asked for (Qt makes
+        # and drops a few as it starts): nothing to watch there.
+        self.display.set_error_handler(lambda error, request: None)
         self.root = self.display.screen().root
         self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
         self.display.damage_query_version()
