@@ -7,8 +7,9 @@ Qt Widgets typing tutor) where it is installed, under a private Xvfb.
 Runs them in turn (a warm-up, then ROUNDS rounds of each), each with a fresh
 HOME, and measures for each run:
   - start: from exec to the first frame painted into one of its windows, seen
-    as the X DAMAGE extension reports it; warm, and cold (the page cache
-    dropped before each start: root only, and machine-wide);
+    as the X DAMAGE extension reports it; warm (right after an untimed start
+    of the same program), and cold (the page cache dropped before each start:
+    root only, and machine-wide);
   - resident and peak memory once the window is up, and what that memory is:
     the program, Qt's libraries, other libraries, font files, the heap and
     the rest, read from /proc/PID/smaps;
@@ -194,7 +195,9 @@ def tipp10(display_name):
     return Program("TIPP10", ["tipp10"], has_input_box=False, home_template=template)
 
 
-def measure(program, observer, display_name, cold=False):
+def measure(program, observer, display_name, cold=False, start_only=False):
+    """The figures of one run; of its start alone if `cold` (the page cache
+    dropped first) or `start_only`."""
     home = program.fresh_home()
     env = {"PATH": "/usr/bin:/bin", "DISPLAY": display_name, "HOME": home, "LANG": "C.UTF-8",
            "XDG_RUNTIME_DIR": home, "QT_QPA_PLATFORM": "xcb"}
@@ -212,7 +215,7 @@ def measure(program, observer, display_name, cold=False):
                 break
         else:
             raise RuntimeError(program.name + " painted nothing within 20 s")
-        if cold:
+        if cold or start_only:
             return figures
 
         # Give its window the keyboard, as a window manager would, and let it settle; then look at it idle.
@@ -322,6 +325,10 @@ def main():
         cold = drop_page_cache()
         for round_number in range(rounds):
             for program in programs:
+                # The cold start just before dropped this program's own pages
+                # too (its binary, its fonts): one run first brings them back,
+                # so that warm means warm for every program alike.
+                measure(program, observer, display_name, start_only=True)
                 figures = measure(program, observer, display_name)
                 if cold:
                     figures["cold_start_ms"] = measure(program, observer, display_name, cold=True)["start_ms"]
