@@ -4,8 +4,8 @@ Qt Widgets typing tutor) where it is installed, under a private Xvfb.
 
     measure_startup.py KESTROVA FLOOR [ROUNDS]
 
-Runs them in turn (a warm-up, then ROUNDS rounds of each), each with a fresh
-HOME, and measures for each run:
+Runs them in turn, ROUNDS rounds of each, each run with a fresh HOME, and
+measures for each run:
   - start: from exec to the first frame painted into one of its windows, seen
     as the X DAMAGE extension reports it; warm (right after an untimed start
     of the same program), and cold (the page cache dropped before each start:
@@ -278,7 +278,7 @@ def median_ratio(results, name, key):
 
 
 def print_figures(results, names, rounds, cold):
-    print(f"{rounds} rounds, each program in turn, after a warm-up run of each"
+    print(f"{rounds} rounds, each program in turn, each warm start after an untimed one"
           + ("" if cold else "; cold starts not measured (the page cache can be dropped by root only)") + "\n")
     header = " | ".join(f"{name} min / median / max" for name in names)
     ratios = " | ".join(f"{name} / floor" for name in names if name != "floor")
@@ -319,15 +319,13 @@ def main():
         peer = tipp10(display_name)
         if peer:
             programs.append(peer)
-        for program in programs:  # warm-up: page cache, font cache
-            measure(program, observer, display_name)
         results = {program.name: [] for program in programs}
         cold = drop_page_cache()
         for round_number in range(rounds):
             for program in programs:
-                # The cold start just before dropped this program's own pages
-                # too (its binary, its fonts): one run first brings them back,
-                # so that warm means warm for every program alike.
+                # Each cold start drops every program's pages (its binary, its
+                # fonts): an untimed start first brings this one's back, so
+                # that warm means warm for every program alike.
                 measure(program, observer, display_name, start_only=True)
                 figures = measure(program, observer, display_name)
                 if cold:

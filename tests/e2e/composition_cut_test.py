@@ -17,22 +17,14 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_session import TimedOut, session_for, wait_for  # noqa: E402
-from kestrova_window import (CODES, DEFAULT_LINE, KEEPS_ITS_COMPOSITION, SKIPPED, TIMEOUT, Failure, main,  # noqa: E402
-                             open_window, type_characters)
+from kestrova_window import (CODES, DEFAULT_LINE, SKIPPED, TIMEOUT, Failure, drop_a_kept_code,  # noqa: E402
+                             keeps_the_code, main, open_window, type_characters)
 
 # A code that every set-up composes without committing it: 丁 waits for a space.
 COMPOSING = "丁"
 # A code after it that waits for a space everywhere too.
 NEXT = "万"
 SETTLE = 1.0  # long enough for a late commit from the input method to land
-
-# Through Qt's own Wayland text input (text-input-v3, Qt 6.8) the box cannot
-# tell the input method to forget a code: Qt's reset() clears only Qt's own
-# copy, and the protocol has no such request. Where nothing else ends the code
-# (GNOME ends it on a click itself), the input method keeps it unseen, and the
-# learner drops it with Escape, as the README says.
-CUT_ONLY_IN_THE_BOX = {"gnome-ibus-native": ("Home", "End"), "wayland-fcitx5-native": ("a click",)}
-
 
 # Once what was wanted has landed, long enough for anything more to follow it.
 LANDED_SETTLE = 0.5
@@ -99,9 +91,7 @@ def lesson_clicked_while_composing(session, window):
     expect_one_of(window, f"a lesson clicked while {COMPOSING} composes", ("",))
     if not window.box_has_focus():
         raise Failure("the input box lost the focus to the lesson list")
-    if session.input_method in KEEPS_ITS_COMPOSITION or "a click" in CUT_ONLY_IN_THE_BOX.get(session.setup, ()):
-        print(f"{session.setup} keeps the composition: Escape drops it")
-        session.keys("Escape")
+    drop_a_kept_code(session, "a click")
     type_characters(session, window, ["一"])
     window.expect(input="一", errors="0")
 
@@ -184,7 +174,7 @@ def keys_while_composing(session, window):
         if key in TAKES_THE_KEYS.get(session.input_method, ()):
             session.keys("space")
             box = expect_one_of(window, f"then {COMPOSING} finished", ("一" + COMPOSING,))
-        elif escape_first or key in CUT_ONLY_IN_THE_BOX.get(session.setup, ()):
+        elif escape_first or keeps_the_code(session, key):
             session.keys("Escape")
         type_on(session, window, box)
 

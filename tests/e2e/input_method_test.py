@@ -14,7 +14,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_session import wait_for  # noqa: E402
-from kestrova_window import (CODES, DEFAULT_LINE, KEEPS_ITS_COMPOSITION, TIMEOUT, Failure, main,  # noqa: E402
+from kestrova_window import (CODES, DEFAULT_LINE, TIMEOUT, Failure, drop_a_kept_code, main,  # noqa: E402
                              open_window, type_characters)
 
 
@@ -69,11 +69,9 @@ def run(setup, kestrova):
         session.keys("Return")
         window.expect(line=DEFAULT_LINE, input="")
         print("completion message answered; the default drill is back")
-        if session.input_method in KEEPS_ITS_COMPOSITION:
-            # The burst's last keys may have reached the input method before
-            # the message took the keyboard: it shows them again in the box.
-            print(f"{session.input_method} keeps what the burst composed: Escape drops it")
-            session.keys("Escape")
+        # The burst's last keys may have reached the input method before the
+        # message took the keyboard; one that keeps them shows them again.
+        drop_a_kept_code(session, "the completion message")
 
         # Typing goes on through the input method at once, with no click:
         # the window took the keyboard back itself, with no window manager

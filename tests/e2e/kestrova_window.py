@@ -22,10 +22,26 @@ CODES = {
 }
 
 DEFAULT_LINE = "一丁万工丐功鄢正焉下"
-# Rime through IBus keeps a composition whatever the window asks (its reset
-# and focus-out do nothing); the README tells the learner to drop it with
-# Escape.
+# Where a component keeps a code the box cut short and no program can make it
+# forget it, the learner drops it with Escape, as the README says. Rime through
+# IBus keeps it whatever cut it (its reset and focus-out do nothing). Through
+# Qt 6.8's own Wayland text input (text-input-v3) Qt's reset() clears only
+# Qt's own copy, and the protocol has no such request: the input method keeps
+# a code wherever nothing else ends it (GNOME ends one on a click itself).
 KEEPS_ITS_COMPOSITION = ("ibus-rime",)
+CUT_ONLY_IN_THE_BOX = {"gnome-ibus-native": ("Home", "End"), "wayland-fcitx5-native": ("a click",)}
+
+
+def keeps_the_code(session, cut):
+    """Whether the input method keeps a code that `cut` ended in the box."""
+    return session.input_method in KEEPS_ITS_COMPOSITION or cut in CUT_ONLY_IN_THE_BOX.get(session.setup, ())
+
+
+def drop_a_kept_code(session, cut):
+    """The learner's Escape, where the input method keeps what `cut` ended."""
+    if keeps_the_code(session, cut):
+        print(f"{session.setup} keeps the code after {cut}: Escape drops it")
+        session.keys("Escape")
 TIMEOUT = 20
 # The completion message ignores keys for its first half second, as typed
 # before it could be seen: an answer waits this long.
