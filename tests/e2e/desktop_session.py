@@ -675,6 +675,15 @@ class GnomeSession(DeviceKeyboardSession):
         self._start(["gnome-shell", "--headless", "--wayland", "--no-x11", "--virtual-monitor", "1024x768",
                      "--wayland-display", "wayland-kestrova"])
         self.env["WAYLAND_DISPLAY"] = "wayland-kestrova"
+        # Until its start-up animation has run, the shell covers the screen
+        # with a pane that takes every click; the overview closed before its
+        # first layout stops that animation for good, and the pane stays.
+        log = os.path.join(self.root, "gnome-shell.log")
+
+        def started():
+            with open(log, errors="replace") as file:
+                return "GNOME Shell started at" in file.read()
+        wait_for(started, "gnome-shell's start-up animation", 60)
         # The shell opens its overview once started; it takes every key until closed.
         wait_for(lambda: self._shell_property("OverviewActive") == "(<true>,)", "gnome-shell's overview", 60)
         self._run("gdbus", "call", "--session", "--dest", "org.gnome.Shell", "--object-path", "/org/gnome/Shell",

@@ -28,9 +28,12 @@ def key(code, pressed):
     call(session, REMOTE_DESKTOP + ".Session", "NotifyKeyboardKeycode", GLib.Variant("(ub)", (code, pressed)))
 
 
-# Mutter drops the first key of a new session: a Shift, pressed and released.
-key(42, True)
-key(42, False)
+# Mutter drops the first key of a new session, but not always: a right Ctrl,
+# pressed and released, which no input method and no program acts upon alone.
+# (A Shift now and then reached IBus's Wubi table as the window took the
+# keyboard, and the table switched to Latin.)
+key(97, True)
+key(97, False)
 
 for line in sys.stdin:
     verb, code, pressed = line.split()
