@@ -40,9 +40,10 @@ void CompletionMessage::ask()
     for (QWidget* keyTarget : {static_cast<QWidget*>(&message), static_cast<QWidget*>(message.button(QMessageBox::Ok))})
         keyTarget->installEventFilter(this);
     // Deaf until the message is on screen, and for a moment from then,
-    // however long the window system takes to put it there.
-    message.winId();
-    message.windowHandle()->installEventFilter(this);
+    // however long the window system takes to put it there: its window is
+    // watched from when it is made, as the message is shown. (Asking for
+    // its window before that, with winId(), would make every control of the
+    // window behind it a native window of its own.)
     coming = &message;
     onScreen = false;
     message.exec();
@@ -51,6 +52,10 @@ void CompletionMessage::ask()
 
 bool CompletionMessage::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Show && coming && watched == coming) {
+        coming->windowHandle()->installEventFilter(this);
+        return false;
+    }
     if (event->type() == QEvent::Expose && coming && watched == coming->windowHandle()
         && coming->windowHandle()->isExposed()) {
         watched->removeEventFilter(this);

@@ -56,6 +56,35 @@ bool isModifierAlone(const QKeyEvent& key)
     }
 }
 
+// The modifiers that make a chord with a key; Caps Lock is a mode, not one.
+constexpr Qt::KeyboardModifiers chordModifiers =
+    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+
+Qt::KeyboardModifiers modifierOf(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+        return Qt::ShiftModifier;
+    case Qt::Key_Control:
+        return Qt::ControlModifier;
+    case Qt::Key_Alt:
+        return Qt::AltModifier;
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+        return Qt::MetaModifier;
+    default:
+        return {};
+    }
+}
+
+// The modifiers still down once a modifier's own key is released. Window
+// systems tell a key's event with the modifiers as they were before it.
+Qt::KeyboardModifiers heldAfterRelease(const QKeyEvent& release)
+{
+    return release.modifiers() & chordModifiers & ~modifierOf(release.key());
+}
+
 bool isMouseButtonEvent(QEvent::Type type)
 {
     return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick
@@ -141,12 +170,14 @@ bool InputBoxGuard::eventFilter(QObject* watched, QEvent* event)
         return !landingHeldCode && !passInputMethodEvent(*static_cast<QInputMethodEvent*>(event));
     case QEvent::KeyPress:
         return !passKey(*static_cast<QKeyEvent*>(event));
-    case QEvent::KeyRelease:
-        if (forgetOwed && isModifierAlone(*static_cast<QKeyEvent*>(event))) {
+    case QEvent::KeyRelease: {
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        if (forgetOwed && isModifierAlone(key) && !heldAfterRelease(key)) {
             forgetOwed = false;
             QGuiApplication::inputMethod()->reset();
         }
         return false;
+    }
     case QEvent::FocusAboutToChange:
     case QEvent::FocusOut:
         // An input method may keep the code through the focus going and
@@ -178,10 +209,9 @@ bool InputBoxGuard::passKey(const QKeyEvent& key)
     const bool modifierAlone = isModifierAlone(key);
     if (codeOnShow()) {
         keyPassedOnWhileComposing = true;
-        if (modifierAlone) {
-            dropHeldCode();
+        // Letters held back stay the learner's choice (Return's).
+        if (modifierAlone)
             return false;
-        }
         // The input method may still hold the code, on show or hidden (IBus's
         // table): the learner's next code would add to it. It is forgotten
         // in both, and the next code starts afresh.
@@ -199,7 +229,7 @@ bool InputBoxGuard::passKey(const QKeyEvent& key)
 // letters on a Shift released with no key of its own in between).
 void InputBoxGuard::forgetCodeOnceModifiersAreUp(Qt::KeyboardModifiers held)
 {
-    forgetOwed = held & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    forgetOwed = held & chordModifiers;
     if (!forgetOwed)
         QGuiApplication::inputMethod()->reset();
 }
@@ -208,6 +238,12 @@ void InputBoxGuard::forgetCodeOnceModifiersAreUp(Qt::KeyboardModifiers held)
 // learner's composing meant and swallows the original.
 bool InputBoxGuard::passInputMethodEvent(const QInputMethodEvent& event)
 {
+    // The learner types on with every modifier up, though the box never
+    // heard the last of them go (the input method took its release): the
+    // code to forget is long gone, and a reset now would cut the new one.
+    if (forgetOwed && (!event.preeditString().isEmpty() || !event.commitString().isEmpty())
+        && !(QGuiApplication::queryKeyboardModifiers() & chordModifiers))
+        forgetOwed = false;
     QString commit = withoutControlCharacters(event.commitString());
     if (!dropped.isEmpty() && commit == dropped)
         commit.clear();

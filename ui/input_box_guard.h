@@ -64,8 +64,9 @@ private:
     // Runs for a moment after a code ended with no character: a key passed on
     // meanwhile still belongs to the code. Then the held letters land.
     Countdown codeEnding;
-    // The input method is to forget its code once the modifiers held with
-    // the key that cut it are released.
+    // The input method is to forget its code once every modifier held with
+    // the key that cut it is released, in whatever order: told while one is
+    // still down, it may take that one's release for a key of its own.
     bool forgetOwed = false;
     bool landingHeldCode = false;
 };

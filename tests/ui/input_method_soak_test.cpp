@@ -13,11 +13,11 @@
 //  3. A key that reaches the box while a code is on show does nothing there,
 //     and (unless it is a modifier alone) ends the composition on show in the
 //     box; the input method is told to forget the code once no modifier is
-//     down.
+//     down, whatever order they are let go in.
 //  4. Letters committed as a code on show ends are the learner's choice
 //     (Return) only if no key reached the box since the code last changed and
-//     no key or focus change comes in the 150 ms after them; otherwise the cut
-//     made them and they never land. A composition coming on shows they
+//     no key but a modifier alone, nor a focus change, comes in the 150 ms
+//     after them; otherwise the cut made them and they never land. A composition coming on shows they
 //     stand. Letters committed with no code on show land as typed.
 //  5. The focus leaving the box, a key as in 3 and a lesson choice cut the
 //     composition: the input method committing it afterwards, before anything
@@ -83,6 +83,7 @@ enum class Act {
     Right,       // passed on mid-code with the code kept on show
     Delete,      //
     SelectAll,   //
+    ChordEnd,    // Ctrl+Shift+End (arg: 0 lets go of Ctrl first, 1 of Shift)
     ShiftTab,    //
     Tab,         // kept by the input method mid-code; leaves the box otherwise
     Shift,       // a modifier alone
@@ -108,10 +109,10 @@ struct Step {
 const char* nameOf(Act act)
 {
     static const char* names[] = {
-        "letter",         "space", "Return",     "Escape",      "Backspace",  "Home",      "End",
-        "Left",           "Right", "Delete",     "Ctrl+A",      "Shift+Tab",  "Tab",       "Shift",
-        "toggle",         "word",  "away",       "back",        "list focus", "click box", "click lesson",
-        "late re-commit", "tick",  "answer key", "answer click"};
+        "letter",       "space",          "Return", "Escape",     "Backspace",      "Home",       "End",
+        "Left",         "Right",          "Delete", "Ctrl+A",     "Ctrl+Shift+End", "Shift+Tab",  "Tab",
+        "Shift",        "toggle",         "word",   "away",       "back",           "list focus", "click box",
+        "click lesson", "late re-commit", "tick",   "answer key", "answer click"};
     static_assert(std::size(names) == static_cast<std::size_t>(Act::AnswerClick) + 1);
     return names[static_cast<int>(act)];
 }
@@ -121,7 +122,7 @@ QString describe(const Step& step)
     QString text = u"+%1 ms %2"_s.arg(step.gap.count()).arg(QLatin1String(nameOf(step.act)));
     if (step.act == Act::Letter)
         text += u" "_s + QChar(step.arg);
-    else if (step.act == Act::ClickLesson || step.act == Act::Word)
+    else if (step.act == Act::ClickLesson || step.act == Act::Word || step.act == Act::ChordEnd)
         text += u" "_s + QString::number(step.arg);
     else if (step.act == Act::AnswerKey)
         text += u" "_s + QKeySequence(step.arg).toString();
@@ -279,7 +280,7 @@ public:
     }
     // A key that the tables do not use mid-code: IBus's hides the code,
     // keeping it; fcitx5's commits the code's letters. Both pass it on.
-    void cuttingKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    void cuttingKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {}, bool controlLetGoFirst = false)
     {
         if (on && !code.isEmpty()) {
             if (kind == Kind::IBusTable) {
@@ -290,7 +291,7 @@ public:
                 send(std::exchange(code, QString()), {});
             }
         }
-        passOn(key, {}, modifiers);
+        passOn(key, {}, modifiers, controlLetGoFirst);
     }
     // A key passed on as it is, the code kept on show (as Rime does with keys
     // it has no use for).
@@ -381,24 +382,32 @@ private:
         event.setCommitString(commit);
         deliver(target, &event);
     }
-    // A key as a keyboard sends it: the modifiers' own keys pressed first and
-    // released last.
-    void passOn(Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = {})
+    // A key as a keyboard sends it: the modifiers' own keys pressed first
+    // (Ctrl before Shift) and let go of last, Shift first unless
+    // `controlLetGoFirst`; each key's event tells the modifiers down before it.
+    void passOn(Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = {}, bool controlLetGoFirst = false)
     {
         std::vector<Qt::Key> held;
-        if (modifiers & Qt::ShiftModifier && key != Qt::Key_Shift)
-            held.push_back(Qt::Key_Shift);
         if (modifiers & Qt::ControlModifier && key != Qt::Key_Control)
             held.push_back(Qt::Key_Control);
+        if (modifiers & Qt::ShiftModifier && key != Qt::Key_Shift)
+            held.push_back(Qt::Key_Shift);
         for (const Qt::Key modifier : held)
-            keyEvent(QEvent::KeyPress, modifier, {}, modifiers);
-        keyEvent(QEvent::KeyPress, key, text, modifiers);
-        keyEvent(QEvent::KeyRelease, key, text, modifiers);
+            keyEvent(QEvent::KeyPress, modifier, {});
+        keyEvent(QEvent::KeyPress, key, text);
+        keyEvent(QEvent::KeyRelease, key, text);
+        if (controlLetGoFirst)
+            std::reverse(held.begin(), held.end());
         for (auto modifier = held.rbegin(); modifier != held.rend(); ++modifier)
-            keyEvent(QEvent::KeyRelease, *modifier, {}, modifiers);
+            keyEvent(QEvent::KeyRelease, *modifier, {});
     }
-    void keyEvent(QEvent::Type type, Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers)
+    void keyEvent(QEvent::Type type, Qt::Key key, const QString& text)
     {
+        const Qt::KeyboardModifiers modifiers = down;
+        const Qt::KeyboardModifiers own = key == Qt::Key_Shift ? Qt::ShiftModifier
+            : key == Qt::Key_Control                           ? Qt::ControlModifier
+                                                               : Qt::NoModifier;
+        down = type == QEvent::KeyPress ? down | own : down & ~own;
         // IBus's table switches to Latin letters on a Shift released with no
         // key of its own since it went down: a reset meanwhile forgets that
         // key (the Tab of Shift+Tab, say).
@@ -439,6 +448,7 @@ private:
     int commitsAsked = 0;
     bool shiftDown = false;
     bool resetWhileShiftDown = false;
+    Qt::KeyboardModifiers down; // the modifiers' keys held
     bool switchedItselfOff = false;
 };
 
@@ -576,7 +586,7 @@ private:
         const bool modifierAlone = key.key() == Qt::Key_Shift || key.key() == Qt::Key_Control;
         if (codeOnShow()) {
             keySinceCodeChanged = true;
-            if (!heldLetters.isEmpty())
+            if (!heldLetters.isEmpty() && !modifierAlone)
                 cutShort = std::exchange(heldLetters, QString());
             if (!modifierAlone)
                 cutTheCode();
@@ -596,6 +606,9 @@ private:
             allSelected = false;
             break;
         case Qt::Key_End:
+            // A line edit has no use for Ctrl+End, nor Ctrl+Shift+End.
+            if (key.modifiers() & Qt::ControlModifier)
+                break;
             cursor = text.size();
             allSelected = false;
             break;
@@ -811,6 +824,8 @@ private:
             return im.cuttingKey(Qt::Key_Delete);
         case Act::SelectAll:
             return im.cuttingKey(Qt::Key_A, Qt::ControlModifier);
+        case Act::ChordEnd:
+            return im.cuttingKey(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier, step.arg == 0);
         case Act::ShiftTab:
             return im.cuttingKey(Qt::Key_Backtab, Qt::ShiftModifier);
         case Act::Tab:
@@ -1042,10 +1057,11 @@ private:
         if (roll < 830)
             return {Act::Word, pick(0, 8), gap};
         static const Act others[] = {
-            Act::Return, Act::Escape,    Act::Backspace, Act::Home,     Act::End,   Act::Left,   Act::Right,
-            Act::Delete, Act::SelectAll, Act::ShiftTab,  Act::Tab,      Act::Shift, Act::Toggle, Act::Away,
-            Act::Back,   Act::ListFocus, Act::ClickBox,  Act::Recommit, Act::Tick,  Act::Tick,   Act::Tick};
-        return {others[pick(0, int(std::size(others)) - 1)], 0, gap};
+            Act::Return,    Act::Escape,   Act::Backspace, Act::Home, Act::End,   Act::Left,   Act::Right, Act::Delete,
+            Act::SelectAll, Act::ChordEnd, Act::ShiftTab,  Act::Tab,  Act::Shift, Act::Toggle, Act::Away,  Act::Back,
+            Act::ListFocus, Act::ClickBox, Act::Recommit,  Act::Tick, Act::Tick,  Act::Tick};
+        const Act act = others[pick(0, int(std::size(others)) - 1)];
+        return {act, act == Act::ChordEnd ? pick(0, 1) : 0, gap};
     }
 
     // Steps after which an input method may have ended a code with nothing landed yet.

@@ -73,6 +73,7 @@ private slots:
     void completionMessageThenTheDefaultDrill();
     void keystrokesAfterTheFinishingCheckNeverReachTheNextDrill();
     void theInputMethodIsAskedNothingAsTheMessageComesAndGoes();
+    void noControlGetsAWindowOfItsOwnThroughTheMessage();
     void keystrokesInFlightDoNotDismissTheMessage();
     void afterOkTheListShowsNothingSelectedAndAnyLessonStarts();
     void everyClickInTheListReturnsTheFocus();
@@ -342,6 +343,13 @@ void MainWindowTest::aCutCompositionLandsOnceAndNeverAsItsCode()
              f.commit(u"sgh"_s);
          },
          u"一sgh"_s},
+        // Return's letters are the learner's choice, whatever modifier follows them.
+        {"Return, then a modifier alone", u"sgh"_s,
+         [](FormmainFixture& f) {
+             f.commit(u"sgh"_s);
+             QTest::keyClick(f.input(), Qt::Key_Shift, Qt::ShiftModifier);
+         },
+         u"一sgh"_s},
         {"Return, and the next code at once", u"sgh"_s,
          [](FormmainFixture& f) {
              f.commit(u"sgh"_s);
@@ -373,29 +381,75 @@ void MainWindowTest::aCutCompositionLandsOnceAndNeverAsItsCode()
 
 void MainWindowTest::aHiddenCodeIsForgottenOnceTheModifiersAreUp()
 {
-    // IBus's table hides its code and passes Shift+Tab on. Told to forget
-    // the code while Shift is still down, it would take Shift's release for
-    // its own switch to Latin letters: the learner's next code would land as
-    // its letters.
-    FormmainFixture f;
-    f.commit(u"一"_s);
-    f.preedit(u"丁"_s);
-    f.preedit(QString());
-    const auto send = [&f](QEvent::Type type, Qt::Key key) {
-        QKeyEvent event(type, key, Qt::ShiftModifier);
-        QApplication::sendEvent(f.input(), &event);
+    // IBus's table hides its code and passes a chord's key on. Told to forget
+    // the code while a modifier is still down, it would take the modifier's
+    // release for a key of its own (Shift's, for its switch to Latin letters):
+    // the learner's next code would land as its letters. The keys come as a
+    // keyboard sends them, each with the modifiers down before it.
+    using Key = std::pair<QEvent::Type, Qt::Key>;
+    constexpr auto press = QEvent::KeyPress;
+    constexpr auto release = QEvent::KeyRelease;
+    const struct {
+        const char* keys;
+        std::vector<Key> cut;     // up to the last key before every modifier is up
+        std::vector<Key> lastKey; // then the input method is told to forget the code
+    } cases[] = {
+        {"Shift+Tab",
+         {{press, Qt::Key_Shift}, {press, Qt::Key_Backtab}, {release, Qt::Key_Backtab}},
+         {{release, Qt::Key_Shift}}},
+        {"Ctrl+Shift+End, Ctrl let go first",
+         {{press, Qt::Key_Control},
+          {press, Qt::Key_Shift},
+          {press, Qt::Key_End},
+          {release, Qt::Key_End},
+          {release, Qt::Key_Control}},
+         {{release, Qt::Key_Shift}}},
+        {"Ctrl+Shift+End, Shift let go first",
+         {{press, Qt::Key_Control},
+          {press, Qt::Key_Shift},
+          {press, Qt::Key_End},
+          {release, Qt::Key_End},
+          {release, Qt::Key_Shift}},
+         {{release, Qt::Key_Control}}},
+        // The input method takes Ctrl's release itself: no reset is owed any
+        // more, and none comes in the middle of the next code.
+        {"Ctrl+End, Ctrl's release the input method's",
+         {{press, Qt::Key_Control}, {press, Qt::Key_End}, {release, Qt::Key_End}},
+         {}},
     };
-    send(QEvent::KeyPress, Qt::Key_Shift);
-    send(QEvent::KeyPress, Qt::Key_Backtab);
-    send(QEvent::KeyRelease, Qt::Key_Backtab);
-    QCOMPARE(f.inputMethod.asked, QStringList());
-    send(QEvent::KeyRelease, Qt::Key_Shift);
-    QCOMPARE(f.inputMethod.asked, QStringList{u"reset"_s});
-    QCOMPARE(QApplication::focusWidget(), f.input());
+    for (const auto& c : cases) {
+        FormmainFixture f;
+        f.commit(u"一"_s);
+        f.preedit(u"丁"_s);
+        f.preedit(QString());
+        Qt::KeyboardModifiers down;
+        const auto send = [&](const Key& key) {
+            QKeyEvent event(key.first, key.second, down);
+            QApplication::sendEvent(f.input(), &event);
+            const Qt::KeyboardModifiers own = key.second == Qt::Key_Shift ? Qt::ShiftModifier
+                : key.second == Qt::Key_Control                           ? Qt::ControlModifier
+                                                                          : Qt::NoModifier;
+            down = key.first == press ? down | own : down & ~own;
+        };
+        for (const Key& key : c.cut)
+            send(key);
+        QVERIFY2(f.inputMethod.asked.isEmpty(), c.keys);
+        for (const Key& key : c.lastKey)
+            send(key);
+        QVERIFY2(f.inputMethod.asked == QStringList(c.lastKey.empty() ? 0 : 1, u"reset"_s),
+                 qPrintable(u"%1: %2"_s.arg(c.keys, f.inputMethod.asked.join(u", "_s))));
+        QCOMPARE(QApplication::focusWidget(), f.input());
 
-    f.preedit(u"dnv"_s);
-    f.commit(u"万"_s);
-    QCOMPARE(f.input()->text(), u"一万"_s);
+        // The next code, a modifier alone in its middle.
+        f.inputMethod.asked.clear();
+        f.preedit(u"d"_s);
+        send({press, Qt::Key_Shift});
+        send({release, Qt::Key_Shift});
+        f.preedit(u"dnv"_s);
+        f.commit(u"万"_s);
+        QVERIFY2(f.inputMethod.asked.isEmpty(), c.keys);
+        QCOMPARE(f.input()->text(), u"一万"_s);
+    }
 }
 
 void MainWindowTest::keysThatTypeDoNothingInTheList()
@@ -550,6 +604,22 @@ void MainWindowTest::keystrokesAfterTheFinishingCheckNeverReachTheNextDrill()
     f.typeLine();
     QCOMPARE(f.shown("texterror"), u"0"_s);
     QCOMPARE(f.shown("text"), u"邪互巧上忐卡叔督止些"_s);
+}
+
+void MainWindowTest::noControlGetsAWindowOfItsOwnThroughTheMessage()
+{
+    // A control with a native window of its own takes the keyboard apart
+    // from the window (with no window manager, Return would miss the message).
+    FormmainFixture f;
+    f.typeLessonUpToItsLastCharacter();
+    f.dismissCompletionWithOk();
+    f.commit(u"经"_s);
+    QTRY_COMPARE(f.completion.count, 1);
+    QTRY_COMPARE(f.shown("text"), defaultLine);
+    for (const QWidget* control : f.window->findChildren<QWidget*>())
+        if (!control->isWindow())
+            QVERIFY2(!control->internalWinId() && !control->testAttribute(Qt::WA_NativeWindow),
+                     qPrintable(control->objectName() + u" "_s + QLatin1String(control->metaObject()->className())));
 }
 
 void MainWindowTest::keystrokesInFlightDoNotDismissTheMessage()
