@@ -1,7 +1,5 @@
 #include "line_label.h"
 
-#include <QEvent>
-
 LineLabel::LineLabel(QWidget* window)
     : QLabel(window)
 {
@@ -10,7 +8,6 @@ LineLabel::LineLabel(QWidget* window)
 void LineLabel::name(QWidget* box)
 {
     this->box = box;
-    box->installEventFilter(this);
     nameTheBox();
 }
 
@@ -18,16 +15,8 @@ void LineLabel::showLine(const QString& line)
 {
     setText(line);
     resize(sizeHint());
-    // While the box has the focus, the new line is announced instead.
     if (box && !box->hasFocus())
         nameTheBox();
-}
-
-bool LineLabel::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == box && event->type() == QEvent::FocusOut)
-        nameTheBox();
-    return QLabel::eventFilter(watched, event);
 }
 
 void LineLabel::nameTheBox()

@@ -191,7 +191,10 @@ void Formmain::List1SelectionChanged(int row)
     inputGuard->dropComposition();
     const DisplayState state = drill.selectLesson(row);
     apply(state);
-    announce(state, row >= 0 ? List1->item(row)->text() : QString());
+    // Chosen in the list with the keyboard, the caption has been said as
+    // the list moved to it; chosen with the mouse, the box keeps the focus
+    // and the caption comes before the line.
+    announce(state, row >= 0 && inputtext->hasFocus() ? List1->item(row)->text() : QString());
 }
 
 void Formmain::Timer1Tick()
@@ -256,9 +259,9 @@ void Formmain::apply(const DisplayState& state)
 }
 
 // What a learner who cannot see the line needs to hear once it changes: a
-// heading such as the lesson's caption, the error count if a check changed it,
-// then the new line. (At start and after the completion message the focus
-// comes back to the box, which is named after the line: that says it.)
+// heading such as the lesson's caption, and the error count if a check
+// changed it. The line itself is the box's name, said as the box is renamed
+// after it once the rest is said, or as the box takes the focus back.
 void Formmain::announce(const DisplayState& state, const QString& heading)
 {
     if (!state.line || state.line->empty())
@@ -268,8 +271,8 @@ void Formmain::announce(const DisplayState& state, const QString& heading)
         parts << heading;
     if (state.errors)
         parts << texterror->accessibleName();
-    parts << text->text();
-    announcementsOwed << parts.join(QStringLiteral("。"));
+    if (!parts.isEmpty())
+        announcementsOwed << parts.join(QStringLiteral("。"));
     settleLater();
 }
 
@@ -282,7 +285,9 @@ void Formmain::returnToBox()
 
 // Once the control at hand has finished with the key or click: a focus
 // change made in the middle of it leaves a screen reader on the list, and an
-// announcement made before the focus moves is cut short by the focus.
+// announcement made before the focus moves is cut short by the focus. The
+// box is named after the line last, so that the line is said after what
+// comes before it.
 void Formmain::settleLater()
 {
     if (!std::exchange(settling, true))
@@ -296,4 +301,5 @@ void Formmain::settle()
         inputtext->setFocus();
     for (const QString& announcement : std::exchange(announcementsOwed, {}))
         announcer->announce(announcement);
+    text->nameTheBox();
 }

@@ -46,7 +46,8 @@ private:
     Clock* clock;
 
     // Owed once the control at hand has finished with the learner's key or
-    // click, in this order: the focus back in the box, then the announcements.
+    // click, in this order: the focus back in the box, the announcements, and
+    // the box named after the line on show.
     bool focusOwed = false;
     QStringList announcementsOwed;
     bool settling = false;

@@ -29,6 +29,7 @@ struct Told {
     QString text; // an announcement's, a new description, or the name of the object or child told of
     bool announces;
     bool objectHadTheFocus = false;
+    bool wentOut = false; // an announcement, noted as it went out
 };
 
 // The update handler is a plain function: it records here.
@@ -122,6 +123,32 @@ std::ptrdiff_t lastTold(Matches matches)
     return at;
 }
 
+// What a screen reader says of the focused box, in order: each announcement
+// as it goes out, a new name of the box told while it has the focus, and the
+// box's name as it takes the focus.
+QStringList heardOfTheBox(QObject* box)
+{
+    QStringList texts;
+    for (const Told& event : told)
+        if (event.wentOut
+            || (event.object == box && event.child < 0
+                && ((event.type == QAccessible::NameChanged && event.objectHadTheFocus)
+                    || event.type == QAccessible::Focus)))
+            texts << event.text;
+    return texts;
+}
+
+// Notes each announcement in the order of the events, as it goes out, from
+// the window opened on; what it told before is forgotten.
+void noteAnnouncements(const FormmainFixture& f)
+{
+    QCoreApplication::processEvents();
+    told.clear();
+    QObject::connect(f.window->findChild<Announcer*>(), &Announcer::announced, f.window.get(), [](const QString& text) {
+        told.push_back({QAccessible::InvalidEvent, nullptr, -1, text, false, false, true});
+    });
+}
+
 QStringList namesToldOf(QObject* object)
 {
     QStringList names;
@@ -143,14 +170,14 @@ private slots:
     void anotherWindowGoneTakesNoAnnouncementsWithIt();
     void tabToTheListTellsOfTheCaptionOnShow();
     void theListHasEveryLessonAndMarksOnlyTheChosenOne();
-    void aLessonChosenInTheListIsAnnouncedWithTheFocusBack();
+    void aLessonChosenInTheListSaysItsLineOnce();
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     void theBoxBackAfterAnAnnouncementHasItsOwnDescription();
 #endif
     void theCompletionMessageIsAnAlertThatSaysItsTextOnce();
     void aStatisticIsRenamedOnlyWhenItsNumberChanges();
     void aScreenReaderHearsWhatTheLearnerSees();
-    void theBoxTakesTheFocusBackNamedAfterTheLineOnShow();
+    void theBoxIsNamedAfterTheLineOnShowAtEveryMoment();
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     void withoutQtsConnectionAnAnnouncementIsTheBoxsOwnDescription();
 #endif
@@ -180,30 +207,36 @@ void AccessibilityTest::init()
 void AccessibilityTest::eachJudgedChunkAndLessonIsAnnounced()
 {
     FormmainFixture f;
+    noteAnnouncements(f);
     // Nothing while a chunk is typed, nor with the seconds.
     f.commit(u"一丁"_s);
     f.tick(61);
     QCoreApplication::processEvents();
     QCOMPARE(announcements(), QStringList());
+    QCOMPARE(heardOfTheBox(f.input()), QStringList());
 
-    // Each judged chunk: the error count when it changed, then the new line;
-    // two in a row are both told.
+    // Each judged chunk: the error count when it changed, then the new line,
+    // once, as the box is renamed after it.
     f.commit(u"×工丐功×正焉下"_s);
+    QTRY_COMPARE(f.input()->accessibleName(), u"邪互巧上忐卡叔督止些"_s);
     f.typeLine();
-    QTRY_COMPARE(announcements(), (QStringList{u"错字数 2。邪互巧上忐卡叔督止些"_s, u"此龄此的年和作匕重使"_s}));
+    QTRY_COMPARE(announcements(), QStringList{u"错字数 2"_s});
+    QTRY_COMPARE(heardOfTheBox(f.input()),
+                 (QStringList{u"错字数 2"_s, u"邪互巧上忐卡叔督止些"_s, u"此龄此的年和作匕重使"_s}));
 
-    // A lesson chosen: its caption, then its first line.
+    // A lesson clicked while the box has the focus: its caption, then its first line.
     told.clear();
     f.clickLesson(6);
-    QTRY_COMPARE(announcements(), (QStringList{u"五笔四区。方立水炎之说就变这六"_s}));
+    QTRY_COMPARE(announcements(), QStringList{u"五笔四区"_s});
+    QTRY_COMPARE(heardOfTheBox(f.input()), (QStringList{u"五笔四区"_s, u"方立水炎之说就变这六"_s}));
 }
 
 void AccessibilityTest::anotherWindowGoneTakesNoAnnouncementsWithIt()
 {
     FormmainFixture f;
     delete new Formmain;
-    f.typeLine();
-    QTRY_COMPARE(announcements(), QStringList{u"邪互巧上忐卡叔督止些"_s});
+    f.typeLine({3});
+    QTRY_COMPARE(announcements(), QStringList{u"错字数 1"_s});
 }
 
 void AccessibilityTest::tabToTheListTellsOfTheCaptionOnShow()
@@ -263,25 +296,31 @@ void AccessibilityTest::theListHasEveryLessonAndMarksOnlyTheChosenOne()
     QVERIFY(list->child(6)->state().focused);
 }
 
-void AccessibilityTest::aLessonChosenInTheListIsAnnouncedWithTheFocusBack()
+void AccessibilityTest::aLessonChosenInTheListSaysItsLineOnce()
 {
+    // The list says the caption as it moves to it; the box, taking the focus
+    // back, says its name, the new line. Nothing more is announced.
     FormmainFixture f;
+    noteAnnouncements(f);
     const struct {
         const char* choice;
         std::function<void()> choose;
-        QString announced;
+        QString caption;
+        QString line;
     } choices[] = {
-        {"End", [&f] { QTest::keyClick(f.list(), Qt::Key_End); }, u"文章练习。清晨的小城很安静，街"_s},
-        {"a click", [&f] { f.clickLesson(3); }, u"五笔一区。大三七开末左夺寺于基"_s},
+        {"End", [&f] { QTest::keyClick(f.list(), Qt::Key_End); }, u"文章练习"_s, u"清晨的小城很安静，街"_s},
+        {"Up", [&f] { QTest::keyClick(f.list(), Qt::Key_Up); }, u"五笔五区"_s, u"忆子妇双比敢恨怪尼也"_s},
+        {"a click", [&f] { f.clickLesson(3); }, u"五笔一区"_s, u"大三七开末左夺寺于基"_s},
     };
     for (const auto& choice : choices) {
         QTest::keyClick(f.input(), Qt::Key_Tab);
         told.clear();
         choice.choose();
         QTRY_COMPARE(QApplication::focusWidget(), f.input());
-        QTRY_COMPARE(announcements(), QStringList{choice.announced});
-        // Announcing the focus would cut the announcement short.
-        QVERIFY2(firstTold(focusIn(f.input(), false)) < firstTold(&Told::announces), choice.choice);
+        QTest::qWait(50);
+        QVERIFY2(itemsFocusedIn(f.list()).endsWith(choice.caption), choice.choice);
+        QCOMPARE(heardOfTheBox(f.input()), QStringList{choice.line});
+        QCOMPARE(announcements(), QStringList());
     }
 }
 
@@ -290,8 +329,8 @@ void AccessibilityTest::theBoxBackAfterAnAnnouncementHasItsOwnDescription()
 {
     FormmainFixture f;
     const QString ownDescription = f.input()->accessibleDescription();
-    f.typeLine();
-    QTRY_COMPARE(announcements(), QStringList{u"邪互巧上忐卡叔督止些"_s});
+    f.typeLine({3});
+    QTRY_COMPARE(announcements(), QStringList{u"错字数 1"_s});
     QTest::keyClick(f.input(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), f.list());
     QTest::qWait(50);
@@ -377,21 +416,25 @@ void AccessibilityTest::aScreenReaderHearsWhatTheLearnerSees()
     QVERIFY(f.control<QWidget>("Image1")->isVisible());
 
     // Nothing while a chunk is typed, nor with the seconds; each judged chunk
-    // gives the error count when it changed, then the new line.
+    // gives the error count when it changed, and the box is named after the
+    // new line.
     f.commit(u"一丁"_s);
     f.tick(61);
     QCoreApplication::processEvents();
     QVERIFY(announced.isEmpty());
     f.commit(u"×工丐功×正焉下"_s);
+    QTRY_COMPARE(name(f.input()), u"邪互巧上忐卡叔督止些"_s);
     f.typeLine();
-    QTRY_COMPARE(announced, (QStringList{u"错字数 2。邪互巧上忐卡叔督止些"_s, u"此龄此的年和作匕重使"_s}));
+    QTRY_COMPARE(name(f.input()), u"此龄此的年和作匕重使"_s);
+    QCOMPARE(announced, QStringList{u"错字数 2"_s});
     QCOMPARE(name(f.control("texterror")), u"错字数 2"_s);
     QCOMPARE(name(f.control("totletime")), u"总练习时间 1 分钟"_s);
 
-    // A lesson chosen: its caption, then its first line.
+    // A lesson clicked: its caption, and the box named after its first line.
     announced.clear();
     f.clickLesson(6);
-    QTRY_COMPARE(announced, (QStringList{u"五笔四区。方立水炎之说就变这六"_s}));
+    QTRY_COMPARE(announced, QStringList{u"五笔四区"_s});
+    QTRY_COMPARE(name(f.input()), u"方立水炎之说就变这六"_s);
 
     // The completion message speaks for itself; after OK the box takes the
     // focus back, and its name, the new line, is said with it.
@@ -408,45 +451,47 @@ void AccessibilityTest::aScreenReaderHearsWhatTheLearnerSees()
     QCOMPARE(f.completion.count, 1);
 }
 
-void AccessibilityTest::theBoxTakesTheFocusBackNamedAfterTheLineOnShow()
+void AccessibilityTest::theBoxIsNamedAfterTheLineOnShowAtEveryMoment()
 {
-    // Orca 48 keeps the text of a control's label for as long as it runs: the
-    // line is the box's own name, which a screen reader reads afresh. A new
-    // name of the focused box would be said again on top of the announcement,
-    // so it changes only while the box is away, or as it leaves.
+    // Whatever a screen reader reads again of the focused box (where am I)
+    // gives the line on show. Orca 48 keeps the text of a control's label for
+    // as long as it runs: the line is the box's own name, which a screen
+    // reader reads afresh, and says as it changes.
     FormmainFixture f;
+    noteAnnouncements(f);
     QAccessibleInterface* box = QAccessible::queryAccessibleInterface(f.input());
     QCOMPARE(box->relations(QAccessible::Label).size(), 0);
     QCOMPARE(box->text(QAccessible::Name), defaultLine);
-    const auto renamedWhileFocused = [&f] {
-        const auto renamed = [&f](const Told& event) {
-            return event.type == QAccessible::NameChanged && event.object == f.input() && event.objectHadTheFocus;
-        };
-        return firstTold(renamed) < told.size();
-    };
     // The name the box had when it was last told to have the focus.
     const auto nameAtTheFocus = [&f] {
         const std::ptrdiff_t at = lastTold(focusIn(f.input(), false));
         return at < 0 ? QString() : told[static_cast<std::size_t>(at)].text;
     };
 
+    // Renamed as the line changes under the focus: after the error count is
+    // said, so that the line comes after it.
+    f.typeLine({1});
+    QCOMPARE(QApplication::focusWidget(), f.input());
+    QTRY_COMPARE(box->text(QAccessible::Name), u"邪互巧上忐卡叔督止些"_s);
+    QCOMPARE(heardOfTheBox(f.input()), (QStringList{u"错字数 1"_s, u"邪互巧上忐卡叔督止些"_s}));
+    told.clear();
     f.typeLine();
-    f.clickLesson(3);
-    QTRY_COMPARE(announcements().size(), 2);
-    QVERIFY(!renamedWhileFocused());
+    QTRY_COMPARE(box->text(QAccessible::Name), u"此龄此的年和作匕重使"_s);
+    QCOMPARE(heardOfTheBox(f.input()), QStringList{u"此龄此的年和作匕重使"_s});
 
-    // Named after the line as it leaves, and after a lesson chosen while it is away.
+    // Away and back, and after a lesson chosen while it is away.
     QTest::keyClick(f.input(), Qt::Key_Tab);
-    QCOMPARE(box->text(QAccessible::Name), u"大三七开末左夺寺于基"_s);
+    QCOMPARE(box->text(QAccessible::Name), u"此龄此的年和作匕重使"_s);
     told.clear();
     QTest::keyClick(f.list(), Qt::Key_End);
+    QCOMPARE(box->text(QAccessible::Name), u"清晨的小城很安静，街"_s);
     QTRY_COMPARE(QApplication::focusWidget(), f.input());
     QCOMPARE(nameAtTheFocus(), u"清晨的小城很安静，街"_s);
 
-    f.typeLessonUpToItsLastCharacter();
-    QVERIFY(!renamedWhileFocused());
     // After the message the box has the default line for its name, whether
     // it took the focus back or never lost it (then the new name is said).
+    f.typeLessonUpToItsLastCharacter();
+    QTRY_COMPARE(box->text(QAccessible::Name), u"纪弛绿经"_s);
     f.dismissCompletionWithOk();
     f.commit(u"经"_s);
     QTRY_COMPARE(f.shown("text"), defaultLine);
@@ -464,13 +509,13 @@ void AccessibilityTest::withoutQtsConnectionAnAnnouncementIsTheBoxsOwnDescriptio
     QStringList announced;
     QObject::connect(f.window->findChild<Announcer*>(), &Announcer::announced,
                      [&announced](const QString& text) { announced << text; });
-    f.typeLine();
-    QTRY_COMPARE(announced, QStringList{u"邪互巧上忐卡叔督止些"_s});
-    const auto toldTheBoxTheLine = [&](const Told& event) {
+    f.typeLine({3});
+    QTRY_COMPARE(announced, QStringList{u"错字数 1"_s});
+    const auto toldTheBoxTheErrors = [&](const Told& event) {
         return event.type == QAccessible::DescriptionChanged && event.object == f.input()
-            && event.text == u"邪互巧上忐卡叔督止些"_s;
+            && event.text == u"错字数 1"_s;
     };
-    QVERIFY(firstTold(toldTheBoxTheLine) < told.size());
+    QVERIFY(firstTold(toldTheBoxTheErrors) < told.size());
 
     // The box has its own description back as it takes the focus back.
     QTest::keyClick(f.input(), Qt::Key_Tab);
