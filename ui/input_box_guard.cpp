@@ -256,8 +256,12 @@ bool InputBoxGuard::passInputMethodEvent(const QInputMethodEvent& event)
     if (!commit.isEmpty() && isCodeLetters(commit) && endsACodeOnShow) {
         // The code's letters land only as the learner's choice: nothing may
         // cut the code short. (With no code on show, letters are typed as
-        // they stand, by an input method in its Latin mode.)
-        if (keyPassedOnWhileComposing) {
+        // they stand, by an input method in its Latin mode.) Letters that
+        // come while Ctrl, Alt or the logo key is down end the code for a
+        // chord: fcitx5 switched off with Ctrl+Space commits them before
+        // the Ctrl it passed on reaches the box.
+        if (keyPassedOnWhileComposing
+            || (QGuiApplication::queryKeyboardModifiers() & chordModifiers & ~Qt::ShiftModifier)) {
             dropped = commit;
             commit.clear();
         } else if (preedit.isEmpty()) {

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QtGui/private/qguiapplication_p.h>
 #include <QtWidgets/private/qlineedit_p.h>
 
 #include <chrono>
@@ -59,6 +60,12 @@ public:
         }
         return found;
     }
+
+    ~FormmainFixture() { holdModifiers({}); }
+
+    // The modifiers that the window system says are down, whatever key events
+    // the box heard: the offscreen platform tells Qt's own record of them.
+    static void holdModifiers(Qt::KeyboardModifiers modifiers) { QGuiApplicationPrivate::modifier_buttons = modifiers; }
 
     QString shown(const char* label) const { return control<QLabel>(label)->text(); }
     // The composition the box shows, not yet its text.

@@ -408,6 +408,8 @@ private:
             : key == Qt::Key_Control                           ? Qt::ControlModifier
                                                                : Qt::NoModifier;
         down = type == QEvent::KeyPress ? down | own : down & ~own;
+        // The window system knows which are down, whatever reaches the box.
+        f.holdModifiers(down);
         // IBus's table switches to Latin letters on a Shift released with no
         // key of its own since it went down: a reset meanwhile forgets that
         // key (the Tab of Shift+Tab, say).

@@ -302,6 +302,16 @@ void MainWindowTest::aCutCompositionLandsOnceAndNeverAsItsCode()
              QTest::keyClick(f.input(), Qt::Key_Home);
          },
          u"一"_s, true},
+        // The letters as Ctrl+Space is down, then the Ctrl passed on (fcitx5
+        // switched off, through its Qt module on Wayland).
+        {"the letters with Ctrl down, then Ctrl", u"sgh"_s,
+         [](FormmainFixture& f) {
+             f.holdModifiers(Qt::ControlModifier);
+             f.commit(u"sgh"_s);
+             QTest::keyClick(f.input(), Qt::Key_Control, Qt::ControlModifier);
+             f.holdModifiers({});
+         },
+         u"一"_s},
         // The key first, then the letters (fcitx5 switched off with Ctrl+Space).
         {"the key, then the letters", u"sgh"_s,
          [](FormmainFixture& f) {
