@@ -179,6 +179,28 @@ def keys_while_composing(session, window):
         type_on(session, window, box)
 
 
+def chord_while_composing(session, window):
+    """Ctrl+Shift+End, Ctrl let go of before Shift, and the next code typed at
+    once: told to forget the code while Shift was still down, IBus's table
+    would take Shift's release for its switch to Latin letters, and the next
+    code would land as its letters."""
+    chord = "ctrl+shift+End"
+    compose_after(session, window, "一")
+    session.chord(("ctrl", "shift"), "End", let_go=("ctrl", "shift"))
+    what = f"{chord}, Ctrl let go first, while {COMPOSING} composes"
+    if chord in TAKES_THE_KEYS.get(session.input_method, ()):
+        box = expect_cut_cleanly(window, what, "一")
+        session.keys("space")
+        box = expect_one_of(window, f"then {COMPOSING} finished", ("一" + COMPOSING,))
+    elif keeps_the_code(session, chord):
+        box = expect_cut_cleanly(window, what, "一")
+        session.keys("Escape")
+    else:
+        # The next code at once: the character of the cut one lands once at most.
+        box = "一"
+    type_on(session, window, box)
+
+
 # What each input method commits when Return ends a code: its choice, judged
 # like any other commit.
 RETURN_COMMITS = {"ibus-table": CODES[COMPOSING], "fcitx5-wbx": CODES[COMPOSING],
@@ -225,8 +247,8 @@ def away_between_codes(session, window):
 
 
 SCENARIOS = {
-    "keys": [tab_then_a_code, tab_while_composing, keys_while_composing, return_while_composing,
-             input_method_off_while_composing],
+    "keys": [tab_then_a_code, tab_while_composing, keys_while_composing, chord_while_composing,
+             return_while_composing, input_method_off_while_composing],
     "focus": [away_while_composing, away_between_codes],
     "clicks": [lesson_clicked_while_composing, box_clicked_while_composing],
 }

@@ -379,6 +379,16 @@ class X11Session(DesktopSession):
     def keys(self, *names):
         self._run("xdotool", "key", "--delay", "60", *names)
 
+    def chord(self, modifiers, key, let_go):
+        """`modifiers` pressed in order, `key`, then the modifiers let go of in the order `let_go`."""
+        argv = ["xdotool"]
+        for modifier in modifiers:
+            argv += ["keydown", MODIFIER_KEYS[modifier]]
+        argv += ["key", key]
+        for modifier in let_go:
+            argv += ["keyup", MODIFIER_KEYS[modifier]]
+        self._run(*argv)
+
     def click(self, x, y):
         self._run("xdotool", "mousemove", str(x), str(y), "click", "1")
 
@@ -487,6 +497,16 @@ class WaylandSession(WaylandDesktopSession):
                 argv += ["-p", MODIFIER_KEYS[modifier], "-m", modifier]
         self._run(*argv)
 
+    def chord(self, modifiers, key, let_go):
+        """`modifiers` pressed in order, `key`, then the modifiers let go of in the order `let_go`."""
+        argv = ["wtype", "-d", "60"]
+        for modifier in modifiers:
+            argv += ["-M", modifier, "-P", MODIFIER_KEYS[modifier]]
+        argv += ["-k", key]
+        for modifier in let_go:
+            argv += ["-p", MODIFIER_KEYS[modifier], "-m", modifier]
+        self._run(*argv)
+
     def away_and_back(self, seconds):
         """The keyboard leaves the window for `seconds`, to an empty
         workspace, and comes back: sway's own focus change."""
@@ -540,6 +560,16 @@ class DeviceKeyboardSession(WaylandDesktopSession):
     def keys(self, *names):
         for name in names:
             self._press_and_release(name)
+
+    def chord(self, modifiers, key, let_go):
+        """`modifiers` pressed in order, `key`, then the modifiers let go of in the order `let_go`."""
+        for modifier in modifiers:
+            self._key(MODIFIER_KEYS[modifier], True)
+        self._key(key, True)
+        self._key(key, False)
+        for modifier in let_go:
+            self._key(MODIFIER_KEYS[modifier], False)
+        time.sleep(0.06)
 
     def away_and_back(self, seconds):
         """Another window opens and takes the keyboard for `seconds`; when it

@@ -55,6 +55,13 @@ class Listener:
             raise Failure(f"{event}: Orca said {repeated} more than once")
 
 
+def where_am_i(session, listener, when, line, line_before):
+    """The learner asks Orca where they are (KP_Enter in its desktop layout),
+    the focus still in the box: it says the line on show, never the one before."""
+    session.keys("KP_Enter")
+    listener.expect(f"where am I {when}", line, never=(line_before,))
+
+
 def run(setup, kestrova, candidate_windows):
     session, window = open_window(setup, kestrova, screen_reader=True, candidate_windows=candidate_windows)
     try:
@@ -70,7 +77,8 @@ def run(setup, kestrova, candidate_windows):
         window.expect(input="")
         type_characters(session, window, list(DEFAULT_LINE))
         window.expect(line="邪互巧上忐卡叔督止些", errors="0")
-        listener.expect("a clean chunk", "邪互巧上忐卡叔督止些", never=("错字数",))
+        listener.expect("a clean chunk", "邪互巧上忐卡叔督止些", never=("错字数",), once=("邪互巧上忐卡叔督止些",))
+        where_am_i(session, listener, "after a chunk", "邪互巧上忐卡叔督止些", DEFAULT_LINE)
 
         # A learner who cannot see the list listens for it, and the caption on show,
         # before choosing.
@@ -88,14 +96,15 @@ def run(setup, kestrova, candidate_windows):
         session.keys("Up")
         window.expect(line="忆子妇双比敢恨怪尼也")
         listener.expect("五笔五区 chosen with Up in the list", "五笔五区", "忆子妇双比敢恨怪尼也",
-                        never=(DEFAULT_LINE, "清晨的小城很安静，街"))
+                        never=(DEFAULT_LINE, "清晨的小城很安静，街"), once=("忆子妇双比敢恨怪尼也",))
         if not window.box_has_focus():
             raise Failure("the input box does not have the focus after a lesson choice")
+        where_am_i(session, listener, "after a lesson choice", "忆子妇双比敢恨怪尼也", "清晨的小城很安静，街")
 
         # 女 for 妇, the third.
         type_characters(session, window, ["忆", "子", "女", "双", "比", "敢", "恨", "怪", "尼", "也"])
         window.expect(line="限取陛刀好妈姆马邓艰", errors="1")
-        listener.expect("a chunk with a miss", "错字数 1", "限取陛刀好妈姆马邓艰")
+        listener.expect("a chunk with a miss", "错字数 1", "限取陛刀好妈姆马邓艰", once=("限取陛刀好妈姆马邓艰",))
 
         # Away to the list and back to the box: the line on show, and no other.
         session.keys("Tab")
@@ -114,6 +123,7 @@ def run(setup, kestrova, candidate_windows):
         session.keys("Return")
         window.expect(line=DEFAULT_LINE)
         listener.expect("after OK", DEFAULT_LINE, never=("纪弛绿经妇", "限取陛刀好妈姆马邓艰"))
+        where_am_i(session, listener, "after OK", DEFAULT_LINE, "纪弛绿经妇")
 
         minutes = [text for text in session.spoken() if "总练习时间" in text]
         if minutes:
