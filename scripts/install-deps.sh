@@ -3,6 +3,8 @@
 #   install-deps.sh run           building the program and opening its window
 #   install-deps.sh test          that, and everything the tests drive
 #   install-deps.sh bench         that, and what the benchmark measures with
+#   install-deps.sh windows       building Kestrova for Windows (Debian 12), and
+#                                 testing it under Wine
 #   install-deps.sh debian-root   what makes a Debian 13 root to test in
 # Safe to run again: it only asks apt for what is missing. As a user other
 # than root it asks for root through sudo, and only when something is missing.
@@ -42,6 +44,16 @@ bench=(
   # a Qt Widgets typing tutor to measure against, with the database driver it needs
   tipp10 libqt6sql6-sqlite
 )
+# Kestrova for Windows: Qt built from Debian's source with the MinGW-w64 cross
+# compiler (Debian 12's own Qt lends its moc, rcc and uic), the icon and the
+# installer, and Wine with its fonts to test it in, on a private X server
+windows=(
+  build-essential cmake ninja-build xz-utils dpkg-dev
+  qt6-base-dev qt6-base-dev-tools
+  g++-mingw-w64-x86-64-posix libgtest-dev
+  icoutils nsis
+  wine wine64 fonts-wine fonts-noto-cjk xvfb xauth x11-utils xdotool
+)
 # making the fresh Debian 13 root that scripts/test-debian13.sh tests in
 debian_root=(
   debootstrap debian-archive-keyring
@@ -51,8 +63,9 @@ case "${1:-}" in
   run) packages=("${run[@]}") ;;
   test) packages=("${run[@]}" "${test[@]}") ;;
   bench) packages=("${run[@]}" "${bench[@]}") ;;
+  windows) packages=("${windows[@]}") ;;
   debian-root) packages=("${debian_root[@]}") ;;
-  *) echo "usage: install-deps.sh run|test|bench|debian-root" >&2; exit 2 ;;
+  *) echo "usage: install-deps.sh run|test|bench|windows|debian-root" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+#ifdef KESTROVA_ANNOUNCE_AS_DESCRIPTION
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -20,7 +20,7 @@ namespace {
 // Gives `control` a new description, as a screen reader hears it.
 void describe(QWidget* control, const QString& description)
 {
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+#ifdef KESTROVA_ANNOUNCE_AS_DESCRIPTION
     // Qt tells a new description without the text itself, which a screen
     // reader then cannot say. It is told here with its text, on Qt's own
     // connection to the accessibility bus (a named connection, shared with
@@ -66,8 +66,14 @@ bool Announcer::tell(const QString& text)
 {
     if (!QAccessible::isActive())
         return false;
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#if defined(KESTROVA_ANNOUNCE_AS_ANNOUNCEMENT)
     QAccessibleAnnouncementEvent event(window, text);
+    QAccessible::updateAccessibility(&event);
+    return true;
+#elif defined(KESTROVA_ANNOUNCE_AS_NOTIFICATION)
+    // Before Qt 6.8 on Windows: Qt raises a string value changed as a UI
+    // Automation notification, which screen readers say.
+    QAccessibleValueChangeEvent event(window, text);
     QAccessible::updateAccessibility(&event);
     return true;
 #else

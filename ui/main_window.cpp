@@ -27,15 +27,24 @@ const QString applicationTitle = QStringLiteral("Kestrova");
 enum class Face { Song, Sans };
 
 // Simplified Chinese faces asked for by name: left to fontconfig's fallback, a
-// C.UTF-8 locale draws the ideographs with Japanese glyph forms.
+// C.UTF-8 locale draws the ideographs with Japanese glyph forms. Windows has
+// its own under its own names; Noto's serve where those are missing (Wine).
+#ifdef Q_OS_WIN
+const QStringList songFaces = {QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC")};
+const QStringList sansFaces = {QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC")};
+#else
+const QStringList songFaces = {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN")};
+const QStringList sansFaces = {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei")};
+#endif
+
 QFont chineseFont(Face face, qreal pointSize)
 {
     QFont font;
     if (face == Face::Song) {
-        font.setFamilies({QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN")});
+        font.setFamilies(songFaces);
         font.setStyleHint(QFont::Serif);
     } else {
-        font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei")});
+        font.setFamilies(sansFaces);
         font.setStyleHint(QFont::SansSerif);
     }
     font.setPointSizeF(pointSize);
