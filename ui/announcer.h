@@ -21,6 +21,18 @@ public:
 
     void announce(const QString& text);
 
+    // Whether a screen reader hears the focused control renamed. From Qt 6.8
+    // Qt tells a new name with its text; before, it tells the control in its
+    // place, which Orca cannot say, and on Windows UI Automation leaves it to
+    // the screen reader. Where it is not heard, the window announces a new
+    // line itself.
+    static constexpr bool renamingIsHeard =
+#ifdef KESTROVA_ANNOUNCE_AS_ANNOUNCEMENT
+        true;
+#else
+        false;
+#endif
+
     // A list view tells of its current item when that changes, not when the
     // view takes the focus: a screen reader would name the list and not the
     // item on show. Call it once the view has told of its own focus.

@@ -200,10 +200,7 @@ void Formmain::List1SelectionChanged(int row)
     inputGuard->dropComposition();
     const DisplayState state = drill.selectLesson(row);
     apply(state);
-    // Chosen in the list with the keyboard, the caption has been said as
-    // the list moved to it; chosen with the mouse, the box keeps the focus
-    // and the caption comes before the line.
-    announce(state, row >= 0 && inputtext->hasFocus() ? List1->item(row)->text() : QString());
+    announce(state, row >= 0 ? List1->item(row)->text() : QString());
 }
 
 void Formmain::Timer1Tick()
@@ -268,9 +265,11 @@ void Formmain::apply(const DisplayState& state)
 }
 
 // What a learner who cannot see the line needs to hear once it changes: a
-// heading such as the lesson's caption, and the error count if a check
-// changed it. The line itself is the box's name, said as the box is renamed
-// after it once the rest is said, or as the box takes the focus back.
+// heading such as the lesson's caption, the error count if a check changed
+// it, then the new line. The line is the box's name: a screen reader says it
+// as the box takes the focus back (after a lesson chosen in the list, before
+// the caption), and where it hears the box renamed, as the box keeping the
+// focus is renamed once the rest is said. Elsewhere it is announced.
 void Formmain::announce(const DisplayState& state, const QString& heading)
 {
     if (!state.line || state.line->empty())
@@ -280,6 +279,8 @@ void Formmain::announce(const DisplayState& state, const QString& heading)
         parts << heading;
     if (state.errors)
         parts << texterror->accessibleName();
+    if (!Announcer::renamingIsHeard && inputtext->hasFocus())
+        parts << text->text();
     if (!parts.isEmpty())
         announcementsOwed << parts.join(QStringLiteral("。"));
     settleLater();

@@ -89,13 +89,14 @@ def run(setup, kestrova, candidate_windows):
                         never=("1 个项目", "未选中"))
         session.keys("End")
         window.expect(line="清晨的小城很安静，街")
-        listener.expect("文章练习 chosen with End in the list", "文章练习", "清晨的小城很安静，街",
-                        never=(DEFAULT_LINE, "邪互巧上忐卡叔督止些"))
+        # The box says its new line as it takes the focus back, then the caption.
+        listener.expect("文章练习 chosen with End in the list", "清晨的小城很安静，街", "文章练习",
+                        never=(DEFAULT_LINE, "邪互巧上忐卡叔督止些"), once=("清晨的小城很安静，街",))
         session.keys("Tab")
         listener.expect("Tab to the lesson list again", "课程选择", "文章练习", once=("文章练习",))
         session.keys("Up")
         window.expect(line="忆子妇双比敢恨怪尼也")
-        listener.expect("五笔五区 chosen with Up in the list", "五笔五区", "忆子妇双比敢恨怪尼也",
+        listener.expect("五笔五区 chosen with Up in the list", "忆子妇双比敢恨怪尼也", "五笔五区",
                         never=(DEFAULT_LINE, "清晨的小城很安静，街"), once=("忆子妇双比敢恨怪尼也",))
         if not window.box_has_focus():
             raise Failure("the input box does not have the focus after a lesson choice")

@@ -123,19 +123,28 @@ std::ptrdiff_t lastTold(Matches matches)
     return at;
 }
 
-// What a screen reader says of the focused box, in order: each announcement
-// as it goes out, a new name of the box told while it has the focus, and the
-// box's name as it takes the focus.
-QStringList heardOfTheBox(QObject* box)
+// What a screen reader says of the focused box, in order, as one text: each
+// announcement as it goes out, a new name of the box told while it has the
+// focus (where a screen reader hears that), and the box's name as it takes
+// the focus.
+QString heardOfTheBox(QObject* box)
 {
     QStringList texts;
     for (const Told& event : told)
         if (event.wentOut
             || (event.object == box && event.child < 0
-                && ((event.type == QAccessible::NameChanged && event.objectHadTheFocus)
+                && ((event.type == QAccessible::NameChanged && event.objectHadTheFocus && Announcer::renamingIsHeard)
                     || event.type == QAccessible::Focus)))
             texts << event.text;
-    return texts;
+    return texts.join(u"。"_s);
+}
+
+// What is announced: `parts`, then the line where the box renamed after it is not heard.
+QStringList announcedWith(QStringList parts, const QString& line)
+{
+    if (!Announcer::renamingIsHeard)
+        parts << line;
+    return parts.isEmpty() ? QStringList() : QStringList{parts.join(u"。"_s)};
 }
 
 // Notes each announcement in the order of the events, as it goes out, from
@@ -213,22 +222,23 @@ void AccessibilityTest::eachJudgedChunkAndLessonIsAnnounced()
     f.tick(61);
     QCoreApplication::processEvents();
     QCOMPARE(announcements(), QStringList());
-    QCOMPARE(heardOfTheBox(f.input()), QStringList());
+    QCOMPARE(heardOfTheBox(f.input()), QString());
 
     // Each judged chunk: the error count when it changed, then the new line,
     // once, as the box is renamed after it.
     f.commit(u"×工丐功×正焉下"_s);
     QTRY_COMPARE(f.input()->accessibleName(), u"邪互巧上忐卡叔督止些"_s);
     f.typeLine();
-    QTRY_COMPARE(announcements(), QStringList{u"错字数 2"_s});
-    QTRY_COMPARE(heardOfTheBox(f.input()),
-                 (QStringList{u"错字数 2"_s, u"邪互巧上忐卡叔督止些"_s, u"此龄此的年和作匕重使"_s}));
+    QTRY_COMPARE(announcements(),
+                 announcedWith({u"错字数 2"_s}, u"邪互巧上忐卡叔督止些"_s)
+                     + announcedWith({}, u"此龄此的年和作匕重使"_s));
+    QTRY_COMPARE(heardOfTheBox(f.input()), u"错字数 2。邪互巧上忐卡叔督止些。此龄此的年和作匕重使"_s);
 
     // A lesson clicked while the box has the focus: its caption, then its first line.
     told.clear();
     f.clickLesson(6);
-    QTRY_COMPARE(announcements(), QStringList{u"五笔四区"_s});
-    QTRY_COMPARE(heardOfTheBox(f.input()), (QStringList{u"五笔四区"_s, u"方立水炎之说就变这六"_s}));
+    QTRY_COMPARE(announcements(), announcedWith({u"五笔四区"_s}, u"方立水炎之说就变这六"_s));
+    QTRY_COMPARE(heardOfTheBox(f.input()), u"五笔四区。方立水炎之说就变这六"_s);
 }
 
 void AccessibilityTest::anotherWindowGoneTakesNoAnnouncementsWithIt()
@@ -236,7 +246,7 @@ void AccessibilityTest::anotherWindowGoneTakesNoAnnouncementsWithIt()
     FormmainFixture f;
     delete new Formmain;
     f.typeLine({3});
-    QTRY_COMPARE(announcements(), QStringList{u"错字数 1"_s});
+    QTRY_COMPARE(announcements(), announcedWith({u"错字数 1"_s}, u"邪互巧上忐卡叔督止些"_s));
 }
 
 void AccessibilityTest::tabToTheListTellsOfTheCaptionOnShow()
@@ -298,8 +308,8 @@ void AccessibilityTest::theListHasEveryLessonAndMarksOnlyTheChosenOne()
 
 void AccessibilityTest::aLessonChosenInTheListSaysItsLineOnce()
 {
-    // The list says the caption as it moves to it; the box, taking the focus
-    // back, says its name, the new line. Nothing more is announced.
+    // The box, taking the focus back, says its name, the new line; the
+    // caption is announced after it.
     FormmainFixture f;
     noteAnnouncements(f);
     const struct {
@@ -317,10 +327,12 @@ void AccessibilityTest::aLessonChosenInTheListSaysItsLineOnce()
         told.clear();
         choice.choose();
         QTRY_COMPARE(QApplication::focusWidget(), f.input());
+        QTRY_COMPARE(announcements(), QStringList{choice.caption});
         QTest::qWait(50);
-        QVERIFY2(itemsFocusedIn(f.list()).endsWith(choice.caption), choice.choice);
-        QCOMPARE(heardOfTheBox(f.input()), QStringList{choice.line});
-        QCOMPARE(announcements(), QStringList());
+        QVERIFY2(heardOfTheBox(f.input()) == choice.line + u"。"_s + choice.caption,
+                 qPrintable(choice.choice + u": "_s + heardOfTheBox(f.input())));
+        // Announcing the focus would cut the announcement short.
+        QVERIFY2(firstTold(focusIn(f.input(), false)) < firstTold(&Told::wentOut), choice.choice);
     }
 }
 
@@ -330,7 +342,7 @@ void AccessibilityTest::theBoxBackAfterAnAnnouncementHasItsOwnDescription()
     FormmainFixture f;
     const QString ownDescription = f.input()->accessibleDescription();
     f.typeLine({3});
-    QTRY_COMPARE(announcements(), QStringList{u"错字数 1"_s});
+    QTRY_COMPARE(announcements(), announcedWith({u"错字数 1"_s}, u"邪互巧上忐卡叔督止些"_s));
     QTest::keyClick(f.input(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), f.list());
     QTest::qWait(50);
@@ -426,14 +438,15 @@ void AccessibilityTest::aScreenReaderHearsWhatTheLearnerSees()
     QTRY_COMPARE(name(f.input()), u"邪互巧上忐卡叔督止些"_s);
     f.typeLine();
     QTRY_COMPARE(name(f.input()), u"此龄此的年和作匕重使"_s);
-    QCOMPARE(announced, QStringList{u"错字数 2"_s});
+    QCOMPARE(announced,
+             announcedWith({u"错字数 2"_s}, u"邪互巧上忐卡叔督止些"_s) + announcedWith({}, u"此龄此的年和作匕重使"_s));
     QCOMPARE(name(f.control("texterror")), u"错字数 2"_s);
     QCOMPARE(name(f.control("totletime")), u"总练习时间 1 分钟"_s);
 
     // A lesson clicked: its caption, and the box named after its first line.
     announced.clear();
     f.clickLesson(6);
-    QTRY_COMPARE(announced, QStringList{u"五笔四区"_s});
+    QTRY_COMPARE(announced, announcedWith({u"五笔四区"_s}, u"方立水炎之说就变这六"_s));
     QTRY_COMPARE(name(f.input()), u"方立水炎之说就变这六"_s);
 
     // The completion message speaks for itself; after OK the box takes the
@@ -473,11 +486,11 @@ void AccessibilityTest::theBoxIsNamedAfterTheLineOnShowAtEveryMoment()
     f.typeLine({1});
     QCOMPARE(QApplication::focusWidget(), f.input());
     QTRY_COMPARE(box->text(QAccessible::Name), u"邪互巧上忐卡叔督止些"_s);
-    QCOMPARE(heardOfTheBox(f.input()), (QStringList{u"错字数 1"_s, u"邪互巧上忐卡叔督止些"_s}));
+    QTRY_COMPARE(heardOfTheBox(f.input()), u"错字数 1。邪互巧上忐卡叔督止些"_s);
     told.clear();
     f.typeLine();
     QTRY_COMPARE(box->text(QAccessible::Name), u"此龄此的年和作匕重使"_s);
-    QCOMPARE(heardOfTheBox(f.input()), QStringList{u"此龄此的年和作匕重使"_s});
+    QTRY_COMPARE(heardOfTheBox(f.input()), u"此龄此的年和作匕重使"_s);
 
     // Away and back, and after a lesson chosen while it is away.
     QTest::keyClick(f.input(), Qt::Key_Tab);
@@ -510,10 +523,10 @@ void AccessibilityTest::withoutQtsConnectionAnAnnouncementIsTheBoxsOwnDescriptio
     QObject::connect(f.window->findChild<Announcer*>(), &Announcer::announced,
                      [&announced](const QString& text) { announced << text; });
     f.typeLine({3});
-    QTRY_COMPARE(announced, QStringList{u"错字数 1"_s});
+    QTRY_COMPARE(announced, QStringList{u"错字数 1。邪互巧上忐卡叔督止些"_s});
     const auto toldTheBoxTheErrors = [&](const Told& event) {
         return event.type == QAccessible::DescriptionChanged && event.object == f.input()
-            && event.text == u"错字数 1"_s;
+            && event.text == u"错字数 1。邪互巧上忐卡叔督止些"_s;
     };
     QVERIFY(firstTold(toldTheBoxTheErrors) < told.size());
 
