@@ -3,6 +3,12 @@
 Qt Widgets typing tutor) where it is installed, under a private Xvfb.
 
     measure_startup.py KESTROVA FLOOR [ROUNDS]
+    measure_startup.py --wine PREFIX KESTROVA.exe FLOOR.exe [ROUNDS]
+
+With --wine, the two programs built for Windows, each in a folder with the
+DLLs it loads, run under Wine in PREFIX (its Wine server kept up throughout,
+as on a desktop where Wine runs already); the start and the memory are
+measured as above, the memory of the whole Wine process.
 
 Runs them in turn, ROUNDS rounds of each, each run with a fresh HOME, and
 measures for each run:
@@ -195,12 +201,20 @@ def tipp10(display_name):
     return Program("TIPP10", ["tipp10"], has_input_box=False, home_template=template)
 
 
+# Set by --wine: the environment Wine runs the programs in.
+WINE_ENV = None
+
+
+def wine_env(prefix):
+    return {"WINEPREFIX": prefix, "WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="}
+
+
 def measure(program, observer, display_name, cold=False, start_only=False):
     """The figures of one run; of its start alone if `cold` (the page cache
     dropped first) or `start_only`."""
     home = program.fresh_home()
     env = {"PATH": "/usr/bin:/bin", "DISPLAY": display_name, "HOME": home, "LANG": "C.UTF-8",
-           "XDG_RUNTIME_DIR": home, "QT_QPA_PLATFORM": "xcb"}
+           "XDG_RUNTIME_DIR": home, "QT_QPA_PLATFORM": "xcb", **(WINE_ENV or {})}
     observer.forget_windows()
     figures = {}
     if cold:
@@ -225,7 +239,8 @@ def measure(program, observer, display_name, cold=False, start_only=False):
         for _ in observer.events(time.monotonic() + 1.5):
             pass
         figures["resident_mib"], figures["peak_mib"] = memory_mib(process.pid)
-        figures["parts"], figures["files"] = memory_parts(process.pid, shutil.which(program.argv[0]))
+        if not WINE_ENV:
+            figures["parts"], figures["files"] = memory_parts(process.pid, shutil.which(program.argv[0]))
         cpu_before = cpu_seconds(process.pid)
         repaints = 0
         for _, event in observer.events(time.monotonic() + IDLE_SECONDS):
@@ -309,14 +324,24 @@ def print_memory_account(results, names):
 
 
 def main():
-    kestrova, floor = sys.argv[1], sys.argv[2]
-    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 5
+    global WINE_ENV
+    arguments = sys.argv[1:]
+    launcher = []
+    if arguments[0] == "--wine":
+        WINE_ENV = wine_env(os.path.abspath(arguments[1]))
+        launcher = ["wine"]
+        arguments = arguments[2:]
+    kestrova, floor = arguments[0], arguments[1]
+    rounds = int(arguments[2]) if len(arguments) > 2 else 5
     server, display_name = start_x_server(stderr=subprocess.DEVNULL)
     peer = None
+    if WINE_ENV:
+        subprocess.run(["wineserver", "--persistent"], env={**os.environ, **WINE_ENV}, check=True)
     try:
         observer = Observer(display_name)
-        programs = [Program("Kestrova", [os.path.abspath(kestrova)]), Program("floor", [os.path.abspath(floor)])]
-        peer = tipp10(display_name)
+        programs = [Program("Kestrova", launcher + [os.path.abspath(kestrova)]),
+                    Program("floor", launcher + [os.path.abspath(floor)])]
+        peer = None if WINE_ENV else tipp10(display_name)
         if peer:
             programs.append(peer)
         results = {program.name: [] for program in programs}
@@ -333,6 +358,8 @@ def main():
                 results[program.name].append(figures)
             print(f"round {round_number + 1} of {rounds} done", file=sys.stderr)
     finally:
+        if WINE_ENV:
+            subprocess.run(["wineserver", "--kill"], env={**os.environ, **WINE_ENV})
         server.terminate()
         server.wait()
         if peer:
@@ -340,6 +367,8 @@ def main():
 
     names = [program.name for program in programs]
     print_figures(results, names, rounds, cold)
+    if WINE_ENV:
+        return
     print_memory_account(results, names)
     if not peer:
         print("\nTIPP10 is not installed: it was not measured.")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and prints the benchmark's figures:
-# the drill's operations, then Kestrova against the bare floor window.
+# the drill's operations, then Kestrova against the bare floor window, on
+# Linux and, built for Windows, under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,3 +12,17 @@ cmake --build build -j"$(nproc)" --target kestrova floor_window drill_benchmark
 build/bench/drill_benchmark
 # Debian's own python3: python3-xlib lives there.
 /usr/bin/python3 bench/measure_startup.py build/ui/kestrova build/bench/floor_window "${ROUNDS:-5}"
+
+# Kestrova for Windows against the floor built the same way, under Wine: each
+# in a folder of its own with the DLLs the zip carries.
+bash scripts/build-windows.sh >/dev/null
+windows=$(mktemp -d /var/tmp/kestrova-bench-windows.XXXXXX)
+trap 'rm -rf "$windows"' EXIT
+cp -r build-windows/packaging/windows/stage/Kestrova "$windows/kestrova"
+cp -r build-windows/packaging/windows/stage/Kestrova "$windows/floor"
+cp build-windows/bench/floor_window.exe "$windows/floor/"
+bash tests/windows/make_prefix.sh "$windows/prefix"
+echo
+echo "Under Wine $(wine --version):"
+/usr/bin/python3 bench/measure_startup.py --wine "$windows/prefix" "$windows/kestrova/kestrova.exe" \
+  "$windows/floor/floor_window.exe" "${ROUNDS:-5}"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the engine, the window
 # tests and the soak once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the whole program.
+# UndefinedBehaviorSanitizer, then the whole program; on Debian 12, Kestrova
+# for Windows too, under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -22,3 +23,12 @@ grep -h '^random sequence:\|^soak:\|^input method soak:' build-sanitize/Testing/
 cmake -S . -B build -DBUILD_TESTING=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure
+
+# Kestrova for Windows is built with Debian 12's Qt lending its host tools
+# (scripts/build-windows.sh), and tested under Wine.
+if [ "$(. /etc/os-release && echo "$VERSION_ID")" = 12 ]; then
+  bash scripts/build-windows.sh
+  ctest --test-dir build-windows --output-on-failure
+else
+  echo "windows: Kestrova for Windows is built and tested on Debian 12 alone, whose Qt 6.4.2 lends the build its host tools"
+fi

@@ -29,7 +29,7 @@ DEFAULT_LINE = "一丁万工丐功鄢正焉下"
 # Qt's own copy, and the protocol has no such request: the input method keeps
 # a code wherever nothing else ends it (GNOME ends one on a click itself).
 KEEPS_ITS_COMPOSITION = ("ibus-rime",)
-CUT_ONLY_IN_THE_BOX = {"gnome-ibus-native": ("Home", "End"), "wayland-fcitx5-native": ("a click",)}
+CUT_ONLY_IN_THE_BOX = {"gnome-ibus-native": ("Home", "End", "ctrl+shift+End"), "wayland-fcitx5-native": ("a click",)}
 
 
 def keeps_the_code(session, cut):
