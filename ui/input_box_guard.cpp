@@ -209,9 +209,16 @@ bool InputBoxGuard::passKey(const QKeyEvent& key)
     const bool modifierAlone = isModifierAlone(key);
     if (codeOnShow()) {
         keyPassedOnWhileComposing = true;
-        // Letters held back stay the learner's choice (Return's).
-        if (modifierAlone)
+        if (modifierAlone) {
+            // Ctrl, Alt or the logo key right after the code's letters is the
+            // input method's hot key that committed them (fcitx5 switched off
+            // with Ctrl+Space on Wayland commits them before the Ctrl it
+            // passed on reaches the box). Shift is the learner's next key:
+            // Return's letters stay.
+            if (modifierOf(key.key()) & ~Qt::ShiftModifier)
+                dropHeldCode();
             return false;
+        }
         // The input method may still hold the code, on show or hidden (IBus's
         // table): the learner's next code would add to it. It is forgotten
         // in both, and the next code starts afresh.
@@ -256,12 +263,8 @@ bool InputBoxGuard::passInputMethodEvent(const QInputMethodEvent& event)
     if (!commit.isEmpty() && isCodeLetters(commit) && endsACodeOnShow) {
         // The code's letters land only as the learner's choice: nothing may
         // cut the code short. (With no code on show, letters are typed as
-        // they stand, by an input method in its Latin mode.) Letters that
-        // come while Ctrl, Alt or the logo key is down end the code for a
-        // chord: fcitx5 switched off with Ctrl+Space commits them before
-        // the Ctrl it passed on reaches the box.
-        if (keyPassedOnWhileComposing
-            || (QGuiApplication::queryKeyboardModifiers() & chordModifiers & ~Qt::ShiftModifier)) {
+        // they stand, by an input method in its Latin mode.)
+        if (keyPassedOnWhileComposing) {
             dropped = commit;
             commit.clear();
         } else if (preedit.isEmpty()) {

@@ -16,8 +16,8 @@
 //     down, whatever order they are let go in.
 //  4. Letters committed as a code on show ends are the learner's choice
 //     (Return) only if no key reached the box since the code last changed and
-//     no key but a modifier alone, nor a focus change, comes in the 150 ms
-//     after them; otherwise the cut made them and they never land. A composition coming on shows they
+//     no key but Shift alone, nor a focus change, comes in the 150 ms after
+//     them; otherwise the cut made them and they never land. A composition coming on shows they
 //     stand. Letters committed with no code on show land as typed.
 //  5. The focus leaving the box, a key as in 3 and a lesson choice cut the
 //     composition: the input method committing it afterwards, before anything
@@ -588,7 +588,7 @@ private:
         const bool modifierAlone = key.key() == Qt::Key_Shift || key.key() == Qt::Key_Control;
         if (codeOnShow()) {
             keySinceCodeChanged = true;
-            if (!heldLetters.isEmpty() && !modifierAlone)
+            if (!heldLetters.isEmpty() && key.key() != Qt::Key_Shift)
                 cutShort = std::exchange(heldLetters, QString());
             if (!modifierAlone)
                 cutTheCode();

@@ -302,14 +302,12 @@ void MainWindowTest::aCutCompositionLandsOnceAndNeverAsItsCode()
              QTest::keyClick(f.input(), Qt::Key_Home);
          },
          u"一"_s, true},
-        // The letters as Ctrl+Space is down, then the Ctrl passed on (fcitx5
-        // switched off, through its Qt module on Wayland).
-        {"the letters with Ctrl down, then Ctrl", u"sgh"_s,
+        // The letters, then the Ctrl of the Ctrl+Space that committed them,
+        // passed on (fcitx5 switched off, on Wayland).
+        {"the letters, then Ctrl", u"sgh"_s,
          [](FormmainFixture& f) {
-             f.holdModifiers(Qt::ControlModifier);
              f.commit(u"sgh"_s);
              QTest::keyClick(f.input(), Qt::Key_Control, Qt::ControlModifier);
-             f.holdModifiers({});
          },
          u"一"_s},
         // The key first, then the letters (fcitx5 switched off with Ctrl+Space).
