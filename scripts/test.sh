@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the engine, the window
-# tests and the soak once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the whole program; on Debian 12, Kestrova
-# for Windows too, under Wine.
+# tests and the soaks once more under AddressSanitizer, LeakSanitizer and
+# UndefinedBehaviorSanitizer, then the whole program (the soak's memory judged
+# there, in the release build); on Debian 12, Kestrova for Windows too, under
+# Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -17,7 +18,8 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cmake --build build-sanitize -j"$jobs" --target engine_tests main_window_tests radical_chart_panel_tests soak_tests \
   input_method_soak_tests accessibility_tests
-ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -L 'engine|window'
+# A leak fails the test that made it, as its program ends.
+ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -L 'engine|window'
 grep -h '^random sequence:\|^soak:\|^input method soak:' build-sanitize/Testing/Temporary/LastTest.log || true
 
 cmake -S . -B build -DBUILD_TESTING=ON

@@ -15,12 +15,12 @@
 #include <QDBusVariant>
 #endif
 
+#ifdef KESTROVA_ANNOUNCE_AS_DESCRIPTION
 namespace {
 
 // Gives `control` a new description, as a screen reader hears it.
 void describe(QWidget* control, const QString& description)
 {
-#ifdef KESTROVA_ANNOUNCE_AS_DESCRIPTION
     // Qt tells a new description without the text itself, which a screen
     // reader then cannot say. It is told here with its text, on Qt's own
     // connection to the accessibility bus (a named connection, shared with
@@ -42,12 +42,12 @@ void describe(QWidget* control, const QString& description)
         bridge.send(changed);
         return;
     }
-#endif
     // Where Qt's connection is not to be had, Qt tells it, as best it can.
     control->setAccessibleDescription(description);
 }
 
 } // namespace
+#endif
 
 Announcer::Announcer(QWidget* window)
     : QObject(window)
@@ -98,6 +98,7 @@ bool Announcer::tell(const QString& text)
 #endif
 }
 
+#ifdef KESTROVA_ANNOUNCE_AS_DESCRIPTION
 bool Announcer::eventFilter(QObject* watched, QEvent* event)
 {
     // Before Qt tells of the focus coming back, while a screen reader is
@@ -108,6 +109,7 @@ bool Announcer::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+#endif
 
 void Announcer::presentCurrentItem(QAbstractItemView* view)
 {

@@ -44,16 +44,20 @@ signals:
     // Told to assistive technology just now: only when something went out.
     void announced(const QString& text);
 
+#ifdef KESTROVA_ANNOUNCE_AS_DESCRIPTION
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+#endif
 
 private:
     bool tell(const QString& text);
 
     QWidget* window;
-    // Before Qt 6.8: the control that had the focus at the last
-    // announcement, described since then by what was announced, and its own
-    // description, told again once it takes the focus back.
+#ifdef KESTROVA_ANNOUNCE_AS_DESCRIPTION
+    // The control that had the focus at the last announcement, described
+    // since then by what was announced, and its own description, told again
+    // once it takes the focus back.
     QPointer<QWidget> describedAnew;
     QString ownDescription;
+#endif
 };

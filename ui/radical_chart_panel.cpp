@@ -6,9 +6,9 @@
 
 namespace {
 
-ChartPicture* placeChart(QWidget* panel, const char* name, const QString& shapes, QSize size, const QString& spokenName)
+ChartPicture* placeChart(QWidget* panel, const char* name, const QString& shapes, const QString& spokenName)
 {
-    auto* chart = new ChartPicture(panel, shapes, size);
+    auto* chart = new ChartPicture(panel, shapes);
     chart->hide();
     chart->setObjectName(QLatin1String(name));
     chart->setAccessibleName(spokenName);
@@ -21,13 +21,13 @@ ChartPicture* placeChart(QWidget* panel, const char* name, const QString& shapes
 RadicalChartPanel::RadicalChartPanel(QWidget* window)
     : QWidget(window)
 {
-    setGeometry(24, 152, 400, 258);
+    move(24, 152);
     // Their content stays a picture; the name says which chart is up.
-    Image1 = placeChart(this, "Image1", QStringLiteral(":/left_hand_chart.shapes"), {400, 258},
-                        QStringLiteral("简单码左手键位图"));
-    Image2 = placeChart(this, "Image2", QStringLiteral(":/keyboard_chart.shapes"), {400, 254},
-                        QStringLiteral("五笔字根键盘图"));
+    Image1 = placeChart(this, "Image1", QStringLiteral(":/left_hand_chart.shapes"), QStringLiteral("简单码左手键位图"));
+    Image2 = placeChart(this, "Image2", QStringLiteral(":/keyboard_chart.shapes"), QStringLiteral("五笔字根键盘图"));
     Image1->show();
+    // Both charts at their own sizes, stacked from the top left.
+    resize(Image1->size().expandedTo(Image2->size()));
 }
 
 bool RadicalChartPanel::eventFilter(QObject* watched, QEvent* event)

@@ -1,3 +1,4 @@
+#include "chart_shapes.h"
 #include "formmain_fixture.h"
 
 #include <QFile>
@@ -50,6 +51,10 @@ private slots:
     void chartsSitAtTheirOwnSizeAndTheStripShowsTheWindow();
     void chartsAreDrawnAtTheDevicePixelRatio();
     void everyCharacterIsDrawnAsAnOutlineNotFromAFont();
+    void theChartsListsReadWhole();
+    void aBrokenListIsRefusedWithItsFault_data();
+    void aBrokenListIsRefusedWithItsFault();
+    void aPathClosedGoesOnFromWhereItBegan();
 };
 
 void RadicalChartPanelTest::leftHandChartFirstAndEachClickSwaps()
@@ -174,6 +179,91 @@ void RadicalChartPanelTest::everyCharacterIsDrawnAsAnOutlineNotFromAFont()
         for (const QString& character : chart.mustShow)
             QVERIFY2(drawn.contains(character), qPrintable(character));
     }
+}
+
+void RadicalChartPanelTest::theChartsListsReadWhole()
+{
+    for (const auto& [resource, size] : {std::pair{":/left_hand_chart.shapes", QSize(400, 258)},
+                                         std::pair{":/keyboard_chart.shapes", QSize(400, 254)}}) {
+        QFile file{QString::fromLatin1(resource)};
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray list = file.readAll();
+        const ChartShapes chart = ChartShapes::read(list);
+        QVERIFY2(chart.error.isEmpty(), qPrintable(chart.error));
+        QCOMPARE(chart.size, size);
+        QCOMPARE(ChartShapes::sizeOf(list), std::optional<QSize>(size));
+        QVERIFY(chart.shapes.size() > 40);
+    }
+}
+
+void RadicalChartPanelTest::aBrokenListIsRefusedWithItsFault_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QString>("fault");
+    const QByteArray head = "# a chart\nsize 40 30\n";
+    const auto row = [&](const char* name, const QByteArray& list, const char* fault) {
+        QTest::newRow(name) << list << QString::fromUtf8(fault);
+    };
+    row("no size", "# nothing\ncell 1 1 10 10 2 #ffffff #000000\n", "line 2: a shape before the size");
+    row("empty", "", "no size");
+    row("a second size", head + "size 10 10\n", "line 3: a second size");
+    row("size in fractions", "size 40.5 30\n", "line 1: its width and height are not whole pixels");
+    row("size of nothing", "size 0 30\n", "line 1: its width is not above 0");
+    row("size left over", "size 40 30 2\n", "line 1: \"2\" is left over");
+    row("a number with two points", head + "cell 1 1.5.5 10 10 2 #ffffff #000000\n",
+        "line 3: its y \"1.5.5\" is not a number");
+    row("a word for a number", head + "cell 1 one 10 10 2 #ffffff #000000\n", "line 3: its y \"one\" is not a number");
+    row("a field missing", head + "cell 1 1 10 10 2 #ffffff\n", "line 3: no edge");
+    row("a field left over", head + "cell 1 1 10 10 2 #ffffff #000000 9\n", "line 3: \"9\" is left over");
+    row("a colour by name", head + "cell 1 1 10 10 2 white #000000\n",
+        "line 3: its fill \"white\" is not a colour #rrggbb");
+    row("a colour too short", head + "line #fff 3 M0 0 H10\n", "line 3: its colour \"#fff\" is not a colour #rrggbb");
+    row("a line of no width", head + "line #202020 0 M0 0 H10\n", "line 3: its width is not above 0");
+    row("an unknown shape", head + "circle 1 1 4\n", "line 3: no shape is called \"circle\"");
+    row("an outline of no characters", head + "outline #000000\n", "line 3: no characters");
+    row("an empty path", head + "outline #000000 一\n", "line 3: its path: the path is empty");
+    row("a relative command", head + "outline #000000 一 M1 1l5 0Z\n",
+        "line 3: its path: relative command l: the list's paths are in absolute coordinates");
+    row("a relative move", head + "outline #000000 一 m1 1H5Z\n",
+        "line 3: its path: relative command m: the list's paths are in absolute coordinates");
+    row("an unknown command", head + "outline #000000 一 M1 1A2 2 0 0 1 5 5Z\n",
+        "line 3: its path: unknown path command A");
+    row("a path not begun with M", head + "outline #000000 一 L1 1H5Z\n",
+        "line 3: its path: a path begins with M, not L");
+    row("a sign alone in a path", head + "outline #000000 一 M1 1L5 -\n", "line 3: its path: \"-\" is not a number");
+    row("a malformed number in a path", head + "outline #000000 一 M1 1L5 2.2.2Z\n",
+        "line 3: its path: \"2.2.2\" is not a number");
+    row("a curve cut short", head + "outline #000000 一 M1 1C2 2 3 3 4Z\n",
+        "line 3: its path: C is left with 5 of its 6 numbers");
+    row("a command with no numbers", head + "outline #000000 一 M1 1LZ\n", "line 3: its path: L has no numbers");
+    row("numbers after Z", head + "outline #000000 一 M1 1H5Z 3\n",
+        "line 3: its path: Z takes no numbers, and \"3\" follows it");
+    row("a number out of range", head + "line #202020 3 M0 0 H1e999\n", "line 3: its path: \"1e999\" is not a number");
+}
+
+void RadicalChartPanelTest::aBrokenListIsRefusedWithItsFault()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(QString, fault);
+    const ChartShapes chart = ChartShapes::read(list);
+    QCOMPARE(chart.error, fault);
+    QVERIFY(chart.shapes.empty());
+}
+
+void RadicalChartPanelTest::aPathClosedGoesOnFromWhereItBegan()
+{
+    // A square closed at its corner, then a line straight down from that
+    // corner: after Z the pen is where the outline began, not where it ended.
+    const ChartShapes chart = ChartShapes::read("size 40 40\nline #000000 1 M10 10 H20 V20 Z V30\n");
+    QVERIFY2(chart.error.isEmpty(), qPrintable(chart.error));
+    QCOMPARE(chart.shapes.size(), std::size_t(1));
+    const QPainterPath& path = chart.shapes.front().path;
+    QCOMPARE(path.currentPosition(), QPointF(10, 30));
+    // Several pairs after a move are lines, several groups after a command more of the same.
+    const ChartShapes repeated = ChartShapes::read("size 40 40\nline #000000 1 M0 0 5 5 C1 1 2 2 3 3 4 4 5 5 6 6\n");
+    QVERIFY2(repeated.error.isEmpty(), qPrintable(repeated.error));
+    QCOMPARE(repeated.shapes.front().path.currentPosition(), QPointF(6, 6));
+    QCOMPARE(repeated.shapes.front().path.elementCount(), 2 + 6);
 }
 
 QTEST_MAIN(RadicalChartPanelTest)

@@ -24,6 +24,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Under AddressSanitizer resident memory is mostly the sanitizer's own
+// quarantine and shadow, which grow as they please: there it says nothing of
+// a leak, and LeakSanitizer looks for leaks as the program ends instead.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool residentMemoryTellsOfLeaks = false;
+#elif defined(__has_feature)
+constexpr bool residentMemoryTellsOfLeaks = !__has_feature(address_sanitizer);
+#else
+constexpr bool residentMemoryTellsOfLeaks = true;
+#endif
+
 // The program's resident memory: its working set, on Windows.
 long residentBytes()
 {
@@ -247,7 +258,10 @@ void SoakTest::longHostileSession()
     std::printf("\nsoak: resident %.1f MiB after 1000 events, %.1f MiB at the end\n",
                 residentAfterFirstThousand / 1048576.0, residentAtEnd / 1048576.0);
     QVERIFY(completions > 0);
-    QVERIFY2(residentAtEnd <= residentAfterFirstThousand * 11 / 10, "memory grew during the session");
+    if (residentMemoryTellsOfLeaks)
+        QVERIFY2(residentAtEnd <= residentAfterFirstThousand * 11 / 10, "memory grew during the session");
+    else
+        std::printf("soak: resident memory not judged under AddressSanitizer; LeakSanitizer looks for leaks\n");
 }
 
 QTEST_MAIN(SoakTest)
