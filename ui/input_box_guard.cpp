@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <chrono>
@@ -115,6 +116,28 @@ void InputBoxGuard::dropComposition()
     QGuiApplication::inputMethod()->reset();
 }
 
+void InputBoxGuard::emptyBox(bool codeGoesOn)
+{
+    if (codeGoesOn && !composing.isEmpty()) {
+        // The line edit's setText and clear tell the input method to reset,
+        // and moving its cursor or selection makes it commit: the text goes
+        // character by character, unheard (the window ignores an emptied
+        // box anyway).
+        {
+            const QSignalBlocker unheard(box);
+            while (!box->text().isEmpty())
+                box->cursorPosition() > 0 ? box->backspace() : box->del();
+        }
+        // The composition shown again where the text now ends.
+        QInputMethodEvent again(composing, {});
+        QCoreApplication::sendEvent(box, &again);
+        judgedTextUndoable = true;
+        return;
+    }
+    judgedTextUndoable = false;
+    box->setText(QString());
+}
+
 // The code on show ends without landing, in the box: its letters held back
 // are dropped, its composition cut.
 void InputBoxGuard::endCode()
@@ -168,8 +191,15 @@ bool InputBoxGuard::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::InputMethod:
         return !landingHeldCode && !passInputMethodEvent(*static_cast<QInputMethodEvent*>(event));
-    case QEvent::KeyPress:
-        return !passKey(*static_cast<QKeyEvent*>(event));
+    case QEvent::KeyPress: {
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        if (judgedTextUndoable && (key.matches(QKeySequence::Undo) || key.matches(QKeySequence::Redo)))
+            return true;
+        return !passKey(key);
+    }
+    case QEvent::ContextMenu:
+        // Its Undo would bring judged text back.
+        return judgedTextUndoable;
     case QEvent::KeyRelease: {
         const auto& key = *static_cast<QKeyEvent*>(event);
         if (forgetOwed && isModifierAlone(key) && !heldAfterRelease(key)) {

@@ -33,6 +33,13 @@ public:
     // Ends the code on show, if any, in the box and in the input method
     // alike, without landing it.
     void dropComposition();
+    // Empties the box, leaving no undo step behind: undoing would type a
+    // judged chunk again into the next line. With `codeGoesOn`, a code
+    // composing goes on: told to forget it, the input method would drop the
+    // next line's first code, begun by the key that committed this line's
+    // last character. Then the emptied text is an undo step, which
+    // nothing may undo until the box is next emptied.
+    void emptyBox(bool codeGoesOn);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -69,4 +76,6 @@ private:
     // still down, it may take that one's release for a key of its own.
     bool forgetOwed = false;
     bool landingHeldCode = false;
+    // The box's undo history holds text already judged.
+    bool judgedTextUndoable = false;
 };

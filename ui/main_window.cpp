@@ -230,12 +230,11 @@ void Formmain::completeDrill()
     settle();
 }
 
-// setText rather than clear: a judged chunk must leave no undo step behind,
-// or undoing would type it again into the next line (and the history would
-// grow for as long as the window is open).
+// A code composing as the chunk is judged is the next line's first, unless
+// the drill is over.
 void Formmain::emptyInput()
 {
-    inputtext->setText(QString());
+    inputGuard->emptyBox(!drill.finished());
 }
 
 void Formmain::apply(const DisplayState& state)

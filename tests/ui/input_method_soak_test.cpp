@@ -216,6 +216,7 @@ public:
 
     void letter(QChar key)
     {
+        cut.clear();
         if (!on) {
             passOn(Qt::Key(Qt::Key_A + (key.unicode() - u'a')), QString(key));
             return;
@@ -265,7 +266,10 @@ public:
             passOn(Qt::Key_Escape, u"\x1b"_s);
             return;
         }
-        forget();
+        // The learner's own drop: nothing to commit again.
+        code.clear();
+        hidden = false;
+        cut.clear();
         send({}, {});
     }
     void backspace()
@@ -329,6 +333,7 @@ public:
     {
         if (!on)
             return;
+        cut.clear();
         code.clear();
         hidden = false;
         send(characters, {});
@@ -348,8 +353,8 @@ public:
     }
     // Within the window, the focus moves on: the engine's code goes.
     void focusMoved() { forget(); }
-    // IBus commits again, late, what it was cut short on; a code it composes
-    // meanwhile stays on show.
+    // IBus commits again, late, what it was cut short on, before the
+    // learner's next key; a code it composes meanwhile stays on show.
     void recommit()
     {
         if (!cut.isEmpty())
@@ -387,6 +392,8 @@ private:
     // `controlLetGoFirst`; each key's event tells the modifiers down before it.
     void passOn(Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = {}, bool controlLetGoFirst = false)
     {
+        // A late re-commit comes before the learner's next key, or not at all.
+        cut.clear();
         std::vector<Qt::Key> held;
         if (modifiers & Qt::ControlModifier && key != Qt::Key_Control)
             held.push_back(Qt::Key_Control);
@@ -473,6 +480,10 @@ public:
     bool completionOwed = false;
 
     bool codeOnShow() const { return !composing.isEmpty() || (codeShownUntil && clock.now() < *codeShownUntil); }
+    // Rule 8: nothing lands from the check that finishes a drill until the default drill is back.
+    bool landsNothing() const { return completionOwed || drill.finished(); }
+    // Whether a click on the lesson in `row` picks another one.
+    bool picksAnother(int row) const { return row != selectedLesson; }
 
     void timePassed()
     {
@@ -705,6 +716,147 @@ private:
     QString heldLetters; // rule 4, waiting for their moment to pass
 };
 
+// What the learner meant to land in the box, from the learner's own keys and
+// the habits of the input method as the learner knows them, never from what
+// the box or the input method did with them; and what did land, read from
+// the box's text as it changes. Every code the learner finished lands its
+// character once, in order; a code that was cut or dropped lands nothing;
+// letters committed with Return land as letters. Where the rules above let
+// something go (rule 4's moment after Return's letters, rule 3's key to a
+// code on show, rule 8's finished drill), what was meant may not land, but
+// nothing else may land in its place.
+class Intent {
+public:
+    Intent(Kind kind, const CodeTable& table, const TestClock& clock)
+        : kind(kind)
+        , table(table)
+        , clock(clock)
+    {
+    }
+
+    // The learner's edit of the box: what was put in runs from where it
+    // started to where the cursor ended.
+    void edited(const QString& text, qsizetype from, qsizetype cursor)
+    {
+        if (cursor > from)
+            landed += text.mid(from, cursor - from);
+    }
+
+    // The learner's acts, as they reach the input method in the box.
+    void letter(QChar key, bool mayBeLost)
+    {
+        if (!on)
+            return typed(QString(key), mayBeLost);
+        code += key;
+        if (kind == Kind::Fcitx5Table && code.size() == 4 && table.complete(code))
+            finish(table.candidate(std::exchange(code, QString())));
+        else if (code.size() == 5)
+            finish(table.candidate(std::exchange(code, code.right(1)).left(4)));
+    }
+    void space(bool mayBeLost)
+    {
+        if (!on || code.isEmpty())
+            return typed(u" "_s, mayBeLost);
+        finish(table.candidate(std::exchange(code, QString())));
+    }
+    void returnKey()
+    {
+        if (on && !code.isEmpty()) {
+            meant.push_back({std::exchange(code, QString()), clock.now(), false});
+            returnLetters = meant.size() - 1;
+        }
+    }
+    void backspace() { code.chop(1); }
+    // A word's code, typed whole: what was in hand was its beginning.
+    void word(const QString& characters)
+    {
+        if (!on)
+            return;
+        code.clear();
+        finish(characters);
+    }
+    void toggle()
+    {
+        on = !on;
+        cut();
+    }
+    // Escape, or a key the input method passes on: the code in hand is gone.
+    void cut() { code.clear(); }
+    // The focus leaving the box, a lesson picked: Qt asks the input method to
+    // commit what it shows first, so the code's character may land, once.
+    void focusCut()
+    {
+        if (!code.isEmpty() && !landsNothing)
+            meant.push_back({table.candidate(code), clock.now(), true});
+        code.clear();
+    }
+    // Rule 4: right after Return's letters a key or a focus change may be the
+    // cut that made them; a lone Ctrl too, as an input method's hot key.
+    void cutMoment()
+    {
+        if (returnLetters && clock.now() - meant[*returnLetters].at <= codeGrace)
+            meant[*returnLetters].mayBeLost = true;
+        returnLetters.reset();
+    }
+    // Rule 8: from the check that finishes a drill until the default drill is back.
+    void drillFinished(bool finished) { landsNothing = finished; }
+
+    // What differs from what was meant, as far as it is known by now.
+    std::optional<QString> differs()
+    {
+        while (next < meant.size()) {
+            const Meant& entry = meant[next];
+            const QStringView rest = QStringView(landed).mid(at);
+            const bool following = next + 1 < meant.size() && rest.startsWith(meant[next + 1].text);
+            if (rest.startsWith(entry.text) && !(entry.mayBeLost && following)) {
+                at += entry.text.size();
+                ++next;
+            } else if (entry.mayBeLost && (!rest.isEmpty() || settled(entry))) {
+                ++next;
+            } else if (rest.isEmpty() && !settled(entry)) {
+                break;
+            } else {
+                return u"\"%1\" was meant next, and \"%2\" landed"_s.arg(entry.text, rest.toString());
+            }
+        }
+        if (at < landed.size())
+            return u"\"%1\" landed, and nothing more was meant"_s.arg(QStringView(landed).mid(at).toString());
+        return std::nullopt;
+    }
+
+private:
+    struct Meant {
+        QString text;
+        std::chrono::steady_clock::time_point at;
+        bool mayBeLost;
+    };
+
+    void finish(const QString& characters)
+    {
+        if (!characters.isEmpty() && !landsNothing)
+            meant.push_back({characters, clock.now(), false});
+    }
+    void typed(const QString& text, bool mayBeLost)
+    {
+        if (!landsNothing)
+            meant.push_back({text, clock.now(), mayBeLost});
+    }
+    // Return's letters wait in the box for a moment before they land.
+    bool settled(const Meant& entry) const { return clock.now() - entry.at > codeGrace; }
+
+    const Kind kind;
+    const CodeTable& table;
+    const TestClock& clock;
+    QString code; // the letters typed of the code in hand
+    bool on = true;
+    bool landsNothing = false;
+    std::vector<Meant> meant;
+    std::optional<std::size_t> returnLetters;
+    std::size_t next = 0; // the first of `meant` not yet found in `landed`
+    QString landed;
+    qsizetype at = 0;
+};
+
 // Calls `seen` with each event that reaches the watched object (every
 // object, if none), before it does.
 class EventTap : public QObject {
@@ -738,6 +890,7 @@ public:
         : source(std::move(source))
         , im(kind, table, f, [this](QEvent* event) { oracle.reached(event); })
         , oracle(f.clock)
+        , intent(kind, table, f.clock)
         , focusOut(f.input(), [this](QObject*, QEvent* event) {
             if (event->type() == QEvent::FocusOut)
                 oracle.focusOut();
@@ -747,6 +900,13 @@ public:
         QObject::connect(f.completionMessage(), &CompletionMessage::shown, f.window.get(),
                          [this](QMessageBox* box) { answerTheMessage(box); });
         QApplication::instance()->installEventFilter(&windowSystem);
+        // An edit replaces the selection, or goes in at the cursor or just
+        // before it; it is told before the window hears of it and may empty
+        // the box.
+        QObject::connect(f.input(), &QLineEdit::textEdited, f.window.get(), [this](const QString& text) {
+            const qsizetype cursor = f.input()->cursorPosition();
+            intent.edited(text, selectionBefore >= 0 ? selectionBefore : qMin(cursorBefore, cursor), cursor);
+        });
     }
 
     // Plays the steps until the source runs dry or a rule is broken: what
@@ -769,6 +929,12 @@ public:
             QCoreApplication::processEvents();
             failure = check();
         }
+        // What was meant last has had its moment to land.
+        if (!failure && !message) {
+            f.wait(codeGrace + 1ms);
+            oracle.timePassed();
+            failure = check();
+        }
         return failure;
     }
 
@@ -787,6 +953,9 @@ private:
         // The input method's own key works wherever the keyboard is; in the
         // lesson list a key that types nothing sends the learner back to the box.
         if (step.act == Act::Toggle) {
+            intent.drillFinished(oracle.landsNothing());
+            intent.cutMoment();
+            intent.toggle();
             const bool inTheList = !oracle.focusInBox && !away;
             if (im.toggle() && inTheList)
                 oracle.focusBack();
@@ -803,6 +972,7 @@ private:
             }
             return;
         }
+        mean(step);
         switch (step.act) {
         case Act::Letter:
             return im.letter(QChar(step.arg));
@@ -900,6 +1070,47 @@ private:
 
     static bool isKey(Act act) { return act <= Act::Word; }
 
+    // What the learner means by a step that reaches the window.
+    void mean(const Step& step)
+    {
+        intent.drillFinished(oracle.landsNothing());
+        if (step.act != Act::Tick)
+            intent.cutMoment();
+        // Rule 3: a key the box gets while a code is on show does nothing.
+        const bool mayBeLost = oracle.codeOnShow();
+        switch (step.act) {
+        case Act::Letter:
+            return intent.letter(QChar(step.arg), mayBeLost);
+        case Act::Space:
+            return intent.space(mayBeLost);
+        case Act::Return:
+            return intent.returnKey();
+        case Act::Backspace:
+            return intent.backspace();
+        case Act::Word:
+            return intent.word(oracle.line.mid(step.arg, 2));
+        case Act::Escape:
+        case Act::Home:
+        case Act::End:
+        case Act::Left:
+        case Act::Right:
+        case Act::Delete:
+        case Act::SelectAll:
+        case Act::ChordEnd:
+        case Act::ShiftTab:
+            return intent.cut();
+        case Act::Away:
+        case Act::ListFocus:
+            return intent.focusCut();
+        case Act::ClickLesson:
+            if (oracle.picksAnother(step.arg))
+                intent.focusCut();
+            return;
+        default:
+            return;
+        }
+    }
+
     // While the message is up, the steps are keys and clicks to it (rule 8).
     void answerTheMessage(QMessageBox* box)
     {
@@ -969,6 +1180,8 @@ private:
             return u"the input method holds a code the box does not show"_s;
         if (im.switchedItself())
             return u"the input method switched itself to Latin letters: it was reset while Shift was down"_s;
+        if (const std::optional<QString> differs = intent.differs())
+            return u"what the learner meant: "_s + *differs;
         return std::nullopt;
     }
 
@@ -976,7 +1189,15 @@ private:
     FormmainFixture f;
     SimulatedInputMethod im;
     Oracle oracle;
+    Intent intent;
+    qsizetype cursorBefore = 0, selectionBefore = -1;
     EventTap focusOut;
+    EventTap edits{f.input(), [this](QObject*, QEvent* event) {
+                       if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod) {
+                           cursorBefore = f.input()->cursorPosition();
+                           selectionBefore = f.input()->selectionStart();
+                       }
+                   }};
     // The window system takes its time to put a message on screen.
     EventTap windowSystem{nullptr, [this](QObject* watched, QEvent* event) {
                               if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched))

@@ -144,15 +144,26 @@ void MainWindowTest::aCommitWithTheNextCompositionInOneEvent()
     f.commit(u"一丁万工丐功鄢正焉"_s);
     // A table committing 下 with the first key of the next code: one event
     // carries the commit that completes the chunk and the new composition.
+    f.inputMethod.asked.clear();
     QInputMethodEvent event(u"a"_s, {});
     event.setCommitString(u"下"_s);
     QApplication::sendEvent(f.input(), &event);
     QCOMPARE(f.display(), (QStringList{u"邪互巧上忐卡叔督止些"_s, {}, u"0"_s, u"600"_s, u"0"_s}));
+    // Emptying the judged box tells the input method nothing: told to reset,
+    // it would forget the code the learner has begun.
+    QCOMPARE(f.inputMethod.asked, QStringList());
+    QCOMPARE(f.composing(), u"a"_s);
 
     // The composition goes on and lands at the start of the emptied box.
     f.preedit(u"ah"_s);
     f.commit(u"邪"_s);
     QCOMPARE(f.input()->text(), u"邪"_s);
+    // Nor can undoing bring the judged chunk back.
+    for (int undo = 0; undo < 3; ++undo)
+        QTest::keySequence(f.input(), QKeySequence::Undo);
+    QCOMPARE(f.input()->text(), u"邪"_s);
+    f.commit(u"互巧上忐卡叔督止些"_s);
+    QCOMPARE(f.display(), (QStringList{u"此龄此的年和作匕重使"_s, {}, u"0"_s, u"1200"_s, u"0"_s}));
 }
 
 void MainWindowTest::pasteLongerThanTheChunkIsJudgedOnceAndEmptied()
