@@ -38,6 +38,7 @@
 
 #include "lesson_catalogue.h"
 
+#include <QPointer>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -162,11 +163,21 @@ private:
     QMap<QString, QString> candidates;
 };
 
-enum class Kind { IBusTable, Fcitx5Table };
+// IBus's Wubi table through Qt's IBus module, fcitx5's through fcitx5's Qt
+// module, and a Windows Wubi through Qt's own Windows input context (IMM32).
+enum class Kind { IBusTable, Fcitx5Table, WindowsIme };
 
-// An input method as Qt's modules for IBus and fcitx5 and their Wubi tables
-// behave, seen end to end: what each key makes it send to the focused
-// control, and how it answers what Qt asks of it.
+// What the input method shows while a code composes: fcitx5's table and a
+// Windows input method show the code's letters, IBus's table its candidate.
+bool showsLetters(Kind kind)
+{
+    return kind != Kind::IBusTable;
+}
+
+// An input method as its Wubi table behaves, seen end to end, and as its Qt
+// module answers what Qt asks of it, read from the module's source: what
+// each key makes it send to the focused control, what it does when reset,
+// told to commit, told of a click, or told where the focus went.
 class SimulatedInputMethod {
 public:
     // `reachesTheBox` hears of each event sent to the box, as it is sent.
@@ -177,27 +188,39 @@ public:
         , f(f)
         , reachesTheBox(std::move(reachesTheBox))
     {
-        f.inputMethod.answerReset = [this] {
-            // fcitx5's module commits its client preedit, the code's letters.
-            if (this->kind == Kind::Fcitx5Table && !code.isEmpty() && !hidden)
-                send(code, {});
-            forget();
-            resetWhileShiftDown = resetWhileShiftDown || shiftDown;
-        };
-        f.inputMethod.answerCommit = [this] {
-            // Both modules commit the composition on show, then reset; IBus's
-            // table commits its character now and then only.
-            if (!code.isEmpty() && !hidden && (this->kind == Kind::Fcitx5Table || ++commitsAsked % 2 == 0))
-                send(shown(), {});
-            forget();
-        };
-        // A click beside the composition commits it, as the modules do.
+        // Reset: fcitx5's module commits its client preedit (the code's
+        // letters) and Qt's Windows context its composition string (the
+        // letters too) before the code goes; Qt's IBus module commits
+        // nothing.
+        f.inputMethod.answerReset = [this] { reset(); };
+        // Commit: Qt's IBus module commits the preedit it was last sent,
+        // hidden or not, then resets; fcitx5's module and Qt's Windows
+        // context do nothing.
+        f.inputMethod.answerCommit = [this] { commit(); };
+        // A click beside the composition: Qt's IBus module commits; fcitx5's
+        // module (with no daemon's own click) and Qt's Windows context reset.
         f.inputMethod.answerClick = [this](int cursorPosition) {
-            if (!code.isEmpty() && !hidden && (cursorPosition <= 0 || cursorPosition >= shown().size())) {
-                send(shown(), {});
-                forget();
-            }
+            if (this->kind == Kind::IBusTable)
+                commit();
+            else if (!code.isEmpty() && (cursorPosition <= 0 || cursorPosition >= shown().size()))
+                reset();
         };
+        // The focus goes elsewhere (Qt tells the platform's input method
+        // just before it tells the application): fcitx5's module commits its
+        // client preedit to the control that had the focus, and the daemon,
+        // told of the focus going, drops the code, as IBus's table does; Qt's
+        // Windows context resets.
+        focusTold = QObject::connect(qGuiApp, &QGuiApplication::focusObjectChanged, [this](QObject* focus) {
+            if (this->kind == Kind::WindowsIme)
+                reset();
+            if (this->kind == Kind::Fcitx5Table && !code.isEmpty() && lastFocus) {
+                QInputMethodEvent late;
+                late.setCommitString(code);
+                deliver(lastFocus, &late);
+            }
+            forget();
+            lastFocus = focus;
+        });
     }
 
     ~SimulatedInputMethod()
@@ -205,6 +228,7 @@ public:
         f.inputMethod.answerReset = nullptr;
         f.inputMethod.answerCommit = nullptr;
         f.inputMethod.answerClick = nullptr;
+        QObject::disconnect(focusTold);
     }
     SimulatedInputMethod(const SimulatedInputMethod&) = delete;
     SimulatedInputMethod& operator=(const SimulatedInputMethod&) = delete;
@@ -223,8 +247,8 @@ public:
         }
         code += key;
         hidden = false;
-        // fcitx5's table commits a complete four-letter code by itself.
-        if (kind == Kind::Fcitx5Table && code.size() == 4 && table.complete(code)) {
+        // fcitx5's table and Windows' Wubi commit a complete four-letter code by themselves.
+        if (showsLetters(kind) && code.size() == 4 && table.complete(code)) {
             const QString character = table.candidate(code);
             code.clear();
             send(character, {});
@@ -283,10 +307,11 @@ public:
         send({}, shown());
     }
     // A key that the tables do not use mid-code: IBus's hides the code,
-    // keeping it; fcitx5's commits the code's letters. Both pass it on.
+    // keeping it; fcitx5's commits the code's letters; a Windows input
+    // method keeps the code on show. Each passes it on.
     void cuttingKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {}, bool controlLetGoFirst = false)
     {
-        if (on && !code.isEmpty()) {
+        if (on && !code.isEmpty() && kind != Kind::WindowsIme) {
             if (kind == Kind::IBusTable) {
                 if (!hidden)
                     send({}, {});
@@ -308,14 +333,14 @@ public:
         passOn(Qt::Key_Tab, u"\t"_s);
     }
     void shift() { passOn(Qt::Key_Shift, {}, Qt::ShiftModifier); }
-    // fcitx5's Ctrl+Space: the Control press reaches the window first; then
-    // the daemon commits the code's letters. IBus switched to a keyboard
-    // layout and back drops its code.
+    // fcitx5's Ctrl+Space, or a Windows input method's: the Control press
+    // reaches the window first; then the input method commits the code's
+    // letters. IBus switched to a keyboard layout and back drops its code.
     // Whether a key reached the focused control.
     bool toggle()
     {
         on = !on;
-        if (kind == Kind::Fcitx5Table) {
+        if (showsLetters(kind)) {
             passOn(Qt::Key_Control, {}, Qt::ControlModifier);
             if (!on && !code.isEmpty())
                 send(std::exchange(code, QString()), {});
@@ -338,21 +363,6 @@ public:
         hidden = false;
         send(characters, {});
     }
-    // The window loses the keyboard: the tables drop their code; fcitx5's
-    // module then commits its client preedit to the box it had.
-    void windowLeft(QWidget* box)
-    {
-        if (kind == Kind::Fcitx5Table && !code.isEmpty() && !hidden) {
-            QInputMethodEvent late;
-            late.setCommitString(code);
-            forget();
-            deliver(box, &late);
-            return;
-        }
-        forget();
-    }
-    // Within the window, the focus moves on: the engine's code goes.
-    void focusMoved() { forget(); }
     // IBus commits again, late, what it was cut short on, before the
     // learner's next key; a code it composes meanwhile stays on show.
     void recommit()
@@ -362,9 +372,23 @@ public:
     }
 
 private:
+    void reset()
+    {
+        if (showsLetters(kind) && !code.isEmpty())
+            send(code, {});
+        forget();
+        resetWhileShiftDown = resetWhileShiftDown || shiftDown;
+    }
+    void commit()
+    {
+        if (kind == Kind::IBusTable && !code.isEmpty()) {
+            send(shown(), {});
+            forget();
+        }
+    }
     QString shown() const
     {
-        if (kind == Kind::Fcitx5Table)
+        if (showsLetters(kind))
             return code;
         const QString character = table.candidate(code);
         return character.isEmpty() ? code : character;
@@ -459,6 +483,8 @@ private:
     bool resetWhileShiftDown = false;
     Qt::KeyboardModifiers down; // the modifiers' keys held
     bool switchedItselfOff = false;
+    QPointer<QObject> lastFocus = QGuiApplication::focusObject();
+    QMetaObject::Connection focusTold;
 };
 
 // What the window must show, worked out from the events alone.
@@ -748,7 +774,7 @@ public:
         if (!on)
             return typed(QString(key), mayBeLost);
         code += key;
-        if (kind == Kind::Fcitx5Table && code.size() == 4 && table.complete(code))
+        if (showsLetters(kind) && code.size() == 4 && table.complete(code))
             finish(table.candidate(std::exchange(code, QString())));
         else if (code.size() == 5)
             finish(table.candidate(std::exchange(code, code.right(1)).left(4)));
@@ -1016,8 +1042,6 @@ private:
                 other.activateWindow();
                 if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == &other; }, 1000))
                     failure = u"the other window did not take the keyboard"_s;
-                if (leftFromTheBox)
-                    im.windowLeft(f.input());
                 oracle.focusLeaves(true);
             }
             return;
@@ -1034,7 +1058,6 @@ private:
         case Act::ListFocus:
             if (oracle.focusInBox && !away) {
                 f.list()->setFocus(Qt::TabFocusReason);
-                im.focusMoved();
                 oracle.focusLeaves();
             }
             return;
@@ -1115,6 +1138,9 @@ private:
     void answerTheMessage(QMessageBox* box)
     {
         message = box;
+        // The message takes the keyboard: a code begun as the drill finished is gone.
+        intent.drillFinished(true);
+        intent.focusCut();
         const auto shownAt = f.clock.now();
         while (message && !failure) {
             const std::optional<Step> step = source(*this);
@@ -1372,8 +1398,10 @@ void InputMethodSoakTest::everyOrderAndEveryGap()
         ? static_cast<unsigned>(qEnvironmentVariableIntValue("KESTROVA_SOAK_SEED"))
         : 20261214u;
     const CodeTable table;
-    for (const Kind kind : {Kind::Fcitx5Table, Kind::IBusTable}) {
-        const char* name = kind == Kind::IBusTable ? "IBus's table" : "fcitx5's table";
+    for (const Kind kind : {Kind::Fcitx5Table, Kind::IBusTable, Kind::WindowsIme}) {
+        const char* name = kind == Kind::IBusTable ? "IBus's table"
+            : kind == Kind::Fcitx5Table            ? "fcitx5's table"
+                                                   : "a Windows input method";
         Learner learner(seed, table);
         std::vector<Step> played;
         int completions = 0;
