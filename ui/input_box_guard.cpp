@@ -195,7 +195,10 @@ bool InputBoxGuard::eventFilter(QObject* watched, QEvent* event)
         const auto& key = *static_cast<QKeyEvent*>(event);
         if (judgedTextUndoable && (key.matches(QKeySequence::Undo) || key.matches(QKeySequence::Redo)))
             return true;
-        return !passKey(key);
+        // Return means nothing to the box, and a line edit would ask the
+        // input method to commit on it, which makes IBus reset: the code the
+        // learner's next keys, already on their way to it, begin would go.
+        return !passKey(key) || key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
     }
     case QEvent::ContextMenu:
         // Its Undo would bring judged text back.
@@ -238,7 +241,10 @@ bool InputBoxGuard::passKey(const QKeyEvent& key)
     // A modifier alone types and cuts nothing.
     const bool modifierAlone = isModifierAlone(key);
     if (codeOnShow()) {
-        keyPassedOnWhileComposing = true;
+        // Shift alone is the learner's own key, not a cut's: Return's
+        // letters after it are still the learner's choice.
+        if (key.key() != Qt::Key_Shift)
+            keyPassedOnWhileComposing = true;
         if (modifierAlone) {
             // Ctrl, Alt or the logo key right after the code's letters is the
             // input method's hot key that committed them (fcitx5 switched off
@@ -305,6 +311,9 @@ bool InputBoxGuard::passInputMethodEvent(const QInputMethodEvent& event)
     } else if (!composing.isEmpty() && preedit.isEmpty() && commit.isEmpty()) {
         // The code is gone from the box with nothing committed: given up, or
         // only hidden while the input method still holds it (IBus's table).
+        // A hidden code committed later, by a key that was already on its
+        // way as the box cut it, is no longer what the learner means.
+        dropped = composing;
         codeEnding.start();
     }
     if (!preedit.isEmpty())

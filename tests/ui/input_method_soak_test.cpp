@@ -1,10 +1,30 @@
 // A soak of what input methods send, in every order and with every gap,
 // through the real input box: an input method simulated on Qt's own seam for
 // one, driven by a learner's random keys, and the box checked after every
-// event against what the rules below say it must hold.
+// event, on two counts.
 //
-// The rules, as the input methods were seen to behave end to end (the oracle
-// is worked out from them and from the events sent, never from the box):
+// The input methods are IBus's and fcitx5's Wubi tables as seen end to end,
+// behind their Qt modules as the modules' sources read: each key goes to the
+// daemon and its answer comes when it comes (now at once, now up to 60 ms
+// later, in the order the keys came), and what Qt asks of the module
+// (commit, reset, the focus gone) is done at once on the module's side and in
+// its turn on the daemon's; and a Windows Wubi behind Qt's Windows input
+// context, which answers at once and commits its composition's letters when
+// it is reset.
+//
+// First, what the learner meant, worked out from the learner's keys and the
+// input method's habits alone (`Intent`): every code the learner finished
+// lands its character once, in order; a code that was cut or dropped lands
+// nothing (but the character on show as the focus leaves, which Qt has the
+// input method commit); letters committed with Return land as letters. Where
+// the rules below let something go, what was meant may not land, but nothing
+// else lands in its place. One race no program can see is allowed for: keys
+// still on their way to the input method as the box cuts a code reach the
+// code cut, and what they mean may be lost with it.
+//
+// Second, event by event, the rules as the input methods were seen to behave
+// end to end (the oracle is worked out from them and from the events sent,
+// never from the box):
 //  1. What the input method commits lands where the cursor is, in order,
 //     without control characters; the composition it shows is not text.
 //  2. A code is on show while it composes, and for 150 ms after the input
@@ -15,12 +35,14 @@
 //     box; the input method is told to forget the code once no modifier is
 //     down, whatever order they are let go in.
 //  4. Letters committed as a code on show ends are the learner's choice
-//     (Return) only if no key reached the box since the code last changed and
-//     no key but Shift alone, nor a focus change, comes in the 150 ms after
-//     them; otherwise the cut made them and they never land. A composition coming on shows they
-//     stand. Letters committed with no code on show land as typed.
+//     (Return) only if no key but Shift alone reached the box since the code
+//     last changed and no key but Shift alone, nor a focus change, comes in
+//     the 150 ms after them; otherwise the cut made them and they never land.
+//     A composition coming on shows they stand. Letters committed with no
+//     code on show land as typed.
 //  5. The focus leaving the box, a key as in 3 and a lesson choice cut the
-//     composition: the input method committing it afterwards, before anything
+//     composition, and a composition the input method hides or gives up is
+//     gone too: the input method committing it afterwards, before anything
 //     new is composed or typed, lands nothing.
 //  6. A click in the box while a code composes does nothing.
 //  7. Once a cut has settled, the input method and the box agree: the input
@@ -40,8 +62,11 @@
 
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -62,6 +87,11 @@ constexpr milliseconds deafMoment = 500ms;
 std::u16string_view viewOf(const QString& text)
 {
     return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+bool isModifierAlone(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control;
 }
 
 bool isLetters(const QString& text)
@@ -101,10 +131,17 @@ enum class Act {
     AnswerClick, // a click on its OK
 };
 
+// A key of the learner's, as opposed to a click, the window system or time.
+bool isKey(Act act)
+{
+    return act <= Act::Word;
+}
+
 struct Step {
     Act act;
     int arg = 0;
-    milliseconds gap = 0ms; // the time passed before it
+    milliseconds gap = 0ms;   // the time passed before it
+    milliseconds delay = 0ms; // how long the input method takes to answer a key
 };
 
 const char* nameOf(Act act)
@@ -127,6 +164,8 @@ QString describe(const Step& step)
         text += u" "_s + QString::number(step.arg);
     else if (step.act == Act::AnswerKey)
         text += u" "_s + QKeySequence(step.arg).toString();
+    if (step.delay > 0ms)
+        text += u", answered %1 ms later"_s.arg(step.delay.count());
     return text;
 }
 
@@ -202,7 +241,7 @@ public:
         f.inputMethod.answerClick = [this](int cursorPosition) {
             if (this->kind == Kind::IBusTable)
                 commit();
-            else if (!code.isEmpty() && (cursorPosition <= 0 || cursorPosition >= shown().size()))
+            else if (!modulePreedit.isEmpty() && (cursorPosition <= 0 || cursorPosition >= modulePreedit.size()))
                 reset();
         };
         // The focus goes elsewhere (Qt tells the platform's input method
@@ -213,12 +252,12 @@ public:
         focusTold = QObject::connect(qGuiApp, &QGuiApplication::focusObjectChanged, [this](QObject* focus) {
             if (this->kind == Kind::WindowsIme)
                 reset();
-            if (this->kind == Kind::Fcitx5Table && !code.isEmpty() && lastFocus) {
+            if (this->kind == Kind::Fcitx5Table && !modulePreedit.isEmpty() && lastFocus) {
                 QInputMethodEvent late;
-                late.setCommitString(code);
+                late.setCommitString(std::exchange(modulePreedit, QString()));
                 deliver(lastFocus, &late);
             }
-            forget();
+            toEngine(0ms, [this] { forget(); });
             lastFocus = focus;
         });
     }
@@ -234,6 +273,38 @@ public:
     SimulatedInputMethod& operator=(const SimulatedInputMethod&) = delete;
 
     bool holdsCode() const { return !code.isEmpty(); }
+
+    // Qt's IBus and fcitx5 modules hand each key to the daemon and deliver
+    // its answer when it comes: keys are answered in the order they came,
+    // `delay` after they came at the soonest, and what Qt asks of the daemon
+    // meanwhile waits its turn behind them. (Windows' input methods answer
+    // at once: IMM32 runs in the program's own message loop.)
+    void press(milliseconds delay, std::function<void()> key)
+    {
+        toEngine(kind == Kind::WindowsIme ? 0ms : delay, std::move(key));
+    }
+    std::optional<std::chrono::steady_clock::time_point> nextAnswer() const
+    {
+        return answers.empty() ? std::nullopt : std::optional(answers.front().due);
+    }
+    // Delivers the answers due by now.
+    void answerDue()
+    {
+        const QScopedValueRollback late(answeringLate, true);
+        while (!answers.empty() && answers.front().due <= f.clock.now()) {
+            const std::function<void()> work = std::move(answers.front().work);
+            answers.pop_front();
+            work();
+            ++answeredCount;
+            if (afterEachAnswer)
+                afterEachAnswer();
+        }
+    }
+    bool answering() const { return !answers.empty(); }
+    // How many keys and requests the input method was given, and answered.
+    std::uint64_t given() const { return givenCount; }
+    std::uint64_t answered() const { return answeredCount; }
+    std::function<void()> afterEachAnswer;
     // Something the box asked made the input method switch its own mode.
     bool switchedItself() const { return switchedItselfOff; }
     QString lastCut() const { return cut; }
@@ -313,8 +384,12 @@ public:
     {
         if (on && !code.isEmpty() && kind != Kind::WindowsIme) {
             if (kind == Kind::IBusTable) {
-                if (!hidden)
+                // Qt's module keeps the preedit it was sent, hidden or not.
+                if (!hidden) {
+                    const QString kept = modulePreedit;
                     send({}, {});
+                    modulePreedit = kept;
+                }
                 hidden = true;
             } else {
                 send(std::exchange(code, QString()), {});
@@ -367,23 +442,44 @@ public:
     // learner's next key; a code it composes meanwhile stays on show.
     void recommit()
     {
-        if (!cut.isEmpty())
-            send(cut, code.isEmpty() || hidden ? QString() : shown());
+        if (kind != Kind::IBusTable)
+            return;
+        toEngine(0ms, [this] {
+            if (!cut.isEmpty())
+                send(cut, code.isEmpty() || hidden ? QString() : shown());
+        });
     }
 
 private:
+    // The module's own part at once, the daemon's in its turn.
     void reset()
     {
-        if (showsLetters(kind) && !code.isEmpty())
-            send(code, {});
-        forget();
-        resetWhileShiftDown = resetWhileShiftDown || shiftDown;
+        if (showsLetters(kind) && !modulePreedit.isEmpty())
+            commitNow(std::exchange(modulePreedit, QString()));
+        modulePreedit.clear();
+        toEngine(0ms, [this] {
+            forget();
+            resetWhileShiftDown = resetWhileShiftDown || shiftDown;
+        });
     }
     void commit()
     {
-        if (kind == Kind::IBusTable && !code.isEmpty()) {
-            send(shown(), {});
-            forget();
+        if (kind != Kind::IBusTable)
+            return;
+        if (!modulePreedit.isEmpty())
+            commitNow(std::exchange(modulePreedit, QString()));
+        // Committed, not cut short: nothing to commit again late.
+        toEngine(0ms, [this] {
+            code.clear();
+            hidden = false;
+        });
+    }
+    void commitNow(const QString& text)
+    {
+        if (QObject* target = QGuiApplication::focusObject()) {
+            QInputMethodEvent event;
+            event.setCommitString(text);
+            deliver(target, &event);
         }
     }
     QString shown() const
@@ -404,6 +500,7 @@ private:
     }
     void send(const QString& commit, const QString& preedit)
     {
+        modulePreedit = preedit;
         QObject* target = QGuiApplication::focusObject();
         if (!target)
             return;
@@ -439,8 +536,9 @@ private:
             : key == Qt::Key_Control                           ? Qt::ControlModifier
                                                                : Qt::NoModifier;
         down = type == QEvent::KeyPress ? down | own : down & ~own;
-        // The window system knows which are down, whatever reaches the box.
-        f.holdModifiers(down);
+        // The window system knows which are down, whatever reaches the box:
+        // none, by the time the input method answers a key late.
+        f.holdModifiers(answeringLate ? Qt::NoModifier : down);
         // IBus's table switches to Latin letters on a Shift released with no
         // key of its own since it went down: a reset meanwhile forgets that
         // key (the Tab of Shift+Tab, say).
@@ -485,6 +583,29 @@ private:
     bool switchedItselfOff = false;
     QPointer<QObject> lastFocus = QGuiApplication::focusObject();
     QMetaObject::Connection focusTold;
+    // What the module was last sent to show: IBus's commits it, fcitx5's
+    // commits it on reset and as the focus goes.
+    QString modulePreedit;
+    struct Answer {
+        std::chrono::steady_clock::time_point due;
+        std::function<void()> work;
+    };
+    std::deque<Answer> answers;
+    std::chrono::steady_clock::time_point lastDue;
+    bool answeringLate = false;
+    std::uint64_t givenCount = 0, answeredCount = 0;
+
+    void toEngine(milliseconds delay, std::function<void()> work)
+    {
+        ++givenCount;
+        lastDue = std::max(lastDue, f.clock.now() + delay);
+        if (!answers.empty() || lastDue > f.clock.now())
+            return answers.push_back({lastDue, std::move(work)});
+        work();
+        ++answeredCount;
+        if (afterEachAnswer)
+            afterEachAnswer();
+    }
 };
 
 // What the window must show, worked out from the events alone.
@@ -605,6 +726,7 @@ private:
                 commit.clear();
             }
         } else if (!composing.isEmpty() && preedit.isEmpty() && commit.isEmpty()) {
+            cutShort = composing;
             codeShownUntil = clock.now() + codeGrace;
         }
         if (!preedit.isEmpty()) {
@@ -624,7 +746,7 @@ private:
     {
         const bool modifierAlone = key.key() == Qt::Key_Shift || key.key() == Qt::Key_Control;
         if (codeOnShow()) {
-            keySinceCodeChanged = true;
+            keySinceCodeChanged = keySinceCodeChanged || key.key() != Qt::Key_Shift;
             if (!heldLetters.isEmpty() && key.key() != Qt::Key_Shift)
                 cutShort = std::exchange(heldLetters, QString());
             if (!modifierAlone)
@@ -764,42 +886,66 @@ public:
     // started to where the cursor ended.
     void edited(const QString& text, qsizetype from, qsizetype cursor)
     {
-        if (cursor > from)
-            landed += text.mid(from, cursor - from);
+        if (cursor <= from)
+            return;
+        if (unsure)
+            tolerated.push_back({landed.size(), landed.size() + cursor - from});
+        landed += text.mid(from, cursor - from);
     }
 
-    // The learner's acts, as they reach the input method in the box.
-    void letter(QChar key, bool mayBeLost)
+    // The box cut a code while keys the learner typed after it were still on
+    // their way to the input method: it hears of the cut only after them, so
+    // they went to the code cut (which may commit, for the box to drop or
+    // not) or were lost with it. What they meant may not land, and what
+    // lands until the input method has heard of the cut was nobody's choice.
+    void cutBehindKeysOnTheirWay()
+    {
+        for (Meant& entry : meant)
+            if (!entry.reached)
+                entry.mayBeLost = true;
+        unsure = true;
+    }
+    // Until the learner's next key, the input method may still commit the
+    // code cut, late.
+    void cutHeard() { unsureUntilNextKey = true; }
+
+    // The learner's keys, as they are pressed with the keyboard in the box.
+    // Each gives what it means to land, to be told when the input method
+    // has answered it (`reached`).
+    using Meaning = std::vector<std::size_t>;
+    Meaning letter(QChar key)
     {
         if (!on)
-            return typed(QString(key), mayBeLost);
+            return typed(QString(key));
         code += key;
         if (showsLetters(kind) && code.size() == 4 && table.complete(code))
-            finish(table.candidate(std::exchange(code, QString())));
-        else if (code.size() == 5)
-            finish(table.candidate(std::exchange(code, code.right(1)).left(4)));
+            return finish(table.candidate(std::exchange(code, QString())));
+        if (code.size() == 5)
+            return finish(table.candidate(std::exchange(code, code.right(1)).left(4)));
+        return {};
     }
-    void space(bool mayBeLost)
+    Meaning space()
     {
         if (!on || code.isEmpty())
-            return typed(u" "_s, mayBeLost);
-        finish(table.candidate(std::exchange(code, QString())));
+            return typed(u" "_s);
+        return finish(table.candidate(std::exchange(code, QString())));
     }
-    void returnKey()
+    Meaning returnKey()
     {
-        if (on && !code.isEmpty()) {
-            meant.push_back({std::exchange(code, QString()), clock.now(), false});
-            returnLetters = meant.size() - 1;
-        }
+        if (!on || code.isEmpty())
+            return {};
+        const Meaning letters = finish(std::exchange(code, QString()));
+        returnLetters = letters.front();
+        return letters;
     }
     void backspace() { code.chop(1); }
     // A word's code, typed whole: what was in hand was its beginning.
-    void word(const QString& characters)
+    Meaning word(const QString& characters)
     {
         if (!on)
-            return;
+            return {};
         code.clear();
-        finish(characters);
+        return finish(characters);
     }
     void toggle()
     {
@@ -808,33 +954,59 @@ public:
     }
     // Escape, or a key the input method passes on: the code in hand is gone.
     void cut() { code.clear(); }
-    // The focus leaving the box, a lesson picked: Qt asks the input method to
-    // commit what it shows first, so the code's character may land, once.
-    void focusCut()
+    // The focus leaving the box, a lesson picked: Qt asks the input method
+    // to commit first, and what the box showed (a character, never the
+    // code's letters) may land, once.
+    void focusCut(const QString& onShow, bool landsNothing)
     {
-        if (!code.isEmpty() && !landsNothing)
-            meant.push_back({table.candidate(code), clock.now(), true});
         code.clear();
+        if (!onShow.isEmpty() && !isLetters(onShow) && !landsNothing)
+            meant.push_back({onShow, clock.now(), true, true, false});
     }
     // Rule 4: right after Return's letters a key or a focus change may be the
-    // cut that made them; a lone Ctrl too, as an input method's hot key.
+    // cut that made them; a lone Ctrl too, as an input method's hot key. The
+    // key may come late to the box, and so may they.
     void cutMoment()
     {
-        if (returnLetters && clock.now() - meant[*returnLetters].at <= codeGrace)
-            meant[*returnLetters].mayBeLost = true;
+        if (returnLetters) {
+            Meant& letters = meant[*returnLetters];
+            if (!letters.reached || clock.now() - letters.at <= codeGrace + longestAnswer)
+                letters.mayBeLost = true;
+        }
         returnLetters.reset();
     }
-    // Rule 8: from the check that finishes a drill until the default drill is back.
-    void drillFinished(bool finished) { landsNothing = finished; }
+    // The input method has answered the key that meant `meaning`. Rule 3: a
+    // key the box gets while a code is on show does nothing; rule 8: from
+    // the check that finishes a drill until the default drill is back nothing
+    // lands. A key still on its way as the keyboard leaves the box goes with it.
+    void reached(const Meaning& meaning, bool codeOnShow, bool landsNothing, bool keyboardInTheBox)
+    {
+        if (std::exchange(unsureUntilNextKey, false))
+            unsure = false;
+        for (const std::size_t index : meaning) {
+            Meant& entry = meant[index];
+            entry.reached = true;
+            entry.at = clock.now();
+            if ((entry.typed && codeOnShow) || landsNothing || !keyboardInTheBox)
+                entry.mayBeLost = true;
+            if (landsNothing || !keyboardInTheBox)
+                entry.text.clear();
+        }
+    }
 
     // What differs from what was meant, as far as it is known by now.
     std::optional<QString> differs()
     {
         while (next < meant.size()) {
+            skipTolerated();
             const Meant& entry = meant[next];
             const QStringView rest = QStringView(landed).mid(at);
-            const bool following = next + 1 < meant.size() && rest.startsWith(meant[next + 1].text);
-            if (rest.startsWith(entry.text) && !(entry.mayBeLost && following)) {
+            const auto after = std::find_if(meant.begin() + static_cast<std::ptrdiff_t>(next) + 1, meant.end(),
+                                            [](const Meant& later) { return !later.text.isEmpty(); });
+            const bool following = after != meant.end() && rest.startsWith(after->text);
+            if (entry.text.isEmpty()) {
+                ++next;
+            } else if (rest.startsWith(entry.text) && !(entry.mayBeLost && following)) {
                 at += entry.text.size();
                 ++next;
             } else if (entry.mayBeLost && (!rest.isEmpty() || settled(entry))) {
@@ -845,42 +1017,58 @@ public:
                 return u"\"%1\" was meant next, and \"%2\" landed"_s.arg(entry.text, rest.toString());
             }
         }
+        skipTolerated();
         if (at < landed.size())
             return u"\"%1\" landed, and nothing more was meant"_s.arg(QStringView(landed).mid(at).toString());
         return std::nullopt;
     }
 
+    // The longest the soak's input methods take to answer a key.
+    static constexpr milliseconds longestAnswer = 60ms;
+
 private:
     struct Meant {
         QString text;
-        std::chrono::steady_clock::time_point at;
+        std::chrono::steady_clock::time_point at; // when the input method answered
         bool mayBeLost;
+        bool reached; // the input method has answered
+        bool typed;   // a key that types, not a code's commit
     };
 
-    void finish(const QString& characters)
+    Meaning finish(const QString& characters)
     {
-        if (!characters.isEmpty() && !landsNothing)
-            meant.push_back({characters, clock.now(), false});
+        if (characters.isEmpty())
+            return {};
+        meant.push_back({characters, clock.now(), false, false, false});
+        return {meant.size() - 1};
     }
-    void typed(const QString& text, bool mayBeLost)
+    Meaning typed(const QString& text)
     {
-        if (!landsNothing)
-            meant.push_back({text, clock.now(), mayBeLost});
+        meant.push_back({text, clock.now(), false, false, true});
+        return {meant.size() - 1};
     }
     // Return's letters wait in the box for a moment before they land.
-    bool settled(const Meant& entry) const { return clock.now() - entry.at > codeGrace; }
+    bool settled(const Meant& entry) const { return entry.reached && clock.now() - entry.at > codeGrace; }
+    void skipTolerated()
+    {
+        for (const auto& [from, to] : tolerated)
+            if (at >= from && at < to)
+                at = to;
+    }
 
     const Kind kind;
     const CodeTable& table;
     const TestClock& clock;
     QString code; // the letters typed of the code in hand
     bool on = true;
-    bool landsNothing = false;
     std::vector<Meant> meant;
     std::optional<std::size_t> returnLetters;
     std::size_t next = 0; // the first of `meant` not yet found in `landed`
     QString landed;
     qsizetype at = 0;
+    bool unsure = false;
+    bool unsureUntilNextKey = false;
+    std::vector<std::pair<qsizetype, qsizetype>> tolerated; // ranges of `landed`
 };
 
 // Calls `seen` with each event that reaches the watched object (every
@@ -914,7 +1102,13 @@ public:
 
     Session(Kind kind, const CodeTable& table, Source source)
         : source(std::move(source))
-        , im(kind, table, f, [this](QEvent* event) { oracle.reached(event); })
+        , im(kind, table, f,
+             [this](QEvent* event) {
+                 if (event->type() == QEvent::KeyPress && oracle.codeOnShow()
+                     && !isModifierAlone(static_cast<QKeyEvent*>(event)->key()))
+                     keyCutACode = true;
+                 oracle.reached(event);
+             })
         , oracle(f.clock)
         , intent(kind, table, f.clock)
         , focusOut(f.input(), [this](QObject*, QEvent* event) {
@@ -923,6 +1117,12 @@ public:
         })
     {
         f.timer()->stop(); // the session ticks when its steps say
+        im.afterEachAnswer = [this] {
+            if (cutHeardAt && im.answered() >= *cutHeardAt) {
+                intent.cutHeard();
+                cutHeardAt.reset();
+            }
+        };
         QObject::connect(f.completionMessage(), &CompletionMessage::shown, f.window.get(),
                          [this](QMessageBox* box) { answerTheMessage(box); });
         QApplication::instance()->installEventFilter(&windowSystem);
@@ -932,6 +1132,8 @@ public:
         QObject::connect(f.input(), &QLineEdit::textEdited, f.window.get(), [this](const QString& text) {
             const qsizetype cursor = f.input()->cursorPosition();
             intent.edited(text, selectionBefore >= 0 ? selectionBefore : qMin(cursorBefore, cursor), cursor);
+            cursorBefore = cursor;
+            selectionBefore = -1;
         });
     }
 
@@ -944,7 +1146,7 @@ public:
             if (!step)
                 break;
             ++played;
-            f.wait(step->gap);
+            pass(step->gap);
             // What the time alone settled holds too.
             oracle.timePassed();
             failure = check();
@@ -955,9 +1157,9 @@ public:
             QCoreApplication::processEvents();
             failure = check();
         }
-        // What was meant last has had its moment to land.
+        // What was meant last has been answered and had its moment to land.
         if (!failure && !message) {
-            f.wait(codeGrace + 1ms);
+            pass(Intent::longestAnswer + codeGrace + 1ms);
             oracle.timePassed();
             failure = check();
         }
@@ -978,13 +1180,16 @@ private:
     {
         // The input method's own key works wherever the keyboard is; in the
         // lesson list a key that types nothing sends the learner back to the box.
-        if (step.act == Act::Toggle) {
-            intent.drillFinished(oracle.landsNothing());
+        if (step.act != Act::Tick)
             intent.cutMoment();
+        // It is a key to the input method too, answered in its turn.
+        if (step.act == Act::Toggle) {
             intent.toggle();
-            const bool inTheList = !oracle.focusInBox && !away;
-            if (im.toggle() && inTheList)
-                oracle.focusBack();
+            im.press(0ms, [this] {
+                const bool inTheList = !oracle.focusInBox && !away;
+                if (im.toggle() && inTheList)
+                    oracle.focusBack();
+            });
             return;
         }
         // Away, the keys go to the other window.
@@ -998,42 +1203,21 @@ private:
             }
             return;
         }
-        mean(step);
-        switch (step.act) {
-        case Act::Letter:
-            return im.letter(QChar(step.arg));
-        case Act::Space:
-            return im.space();
-        case Act::Return:
-            return im.returnKey();
-        case Act::Escape:
-            return im.escape();
-        case Act::Backspace:
-            return im.backspace();
-        case Act::Home:
-            return im.cuttingKey(Qt::Key_Home);
-        case Act::End:
-            return im.cuttingKey(Qt::Key_End);
-        case Act::Left:
-            return im.cuttingKey(Qt::Key_Left);
-        case Act::Right:
-            return im.keptKey(Qt::Key_Right);
-        case Act::Delete:
-            return im.cuttingKey(Qt::Key_Delete);
-        case Act::SelectAll:
-            return im.cuttingKey(Qt::Key_A, Qt::ControlModifier);
-        case Act::ChordEnd:
-            return im.cuttingKey(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier, step.arg == 0);
-        case Act::ShiftTab:
-            return im.cuttingKey(Qt::Key_Backtab, Qt::ShiftModifier);
-        case Act::Tab:
-            return im.tab();
-        case Act::Shift:
-            return im.shift();
-        case Act::Toggle:
+        if (isKey(step.act)) {
+            // Pressed now, answered by the input method in its turn.
+            const QString word = oracle.line.mid(step.arg, 2);
+            const Intent::Meaning meaning = mean(step, word);
+            im.press(step.delay, [this, step, word, meaning] { keyAnswered(step, word, meaning); });
             return;
-        case Act::Word:
-            return im.word(oracle.line.mid(step.arg, 2));
+        }
+        if (step.act == Act::Away || step.act == Act::ListFocus
+            || (step.act == Act::ClickLesson && oracle.picksAnother(step.arg)))
+            intent.focusCut(f.composing(), oracle.landsNothing());
+        const auto focusCutOnItsWay = qScopeGuard([this, step] {
+            if (step.act == Act::Away || step.act == Act::ListFocus || step.act == Act::ClickLesson)
+                cutOnItsWay();
+        });
+        switch (step.act) {
         case Act::Away:
             if (!away) {
                 away = true;
@@ -1085,33 +1269,99 @@ private:
         case Act::Tick:
             f.tick();
             return oracle.tick();
-        case Act::AnswerKey:
-        case Act::AnswerClick:
+        default:
             return;
         }
     }
 
-    static bool isKey(Act act) { return act <= Act::Word; }
-
-    // What the learner means by a step that reaches the window.
-    void mean(const Step& step)
+    // The input method answers a key pressed with the keyboard in the box.
+    // One still on its way as the keyboard leaves the box goes with it (what
+    // the input method would do with it elsewhere is not the box's).
+    void keyAnswered(const Step& step, const QString& word, const Intent::Meaning& meaning)
     {
-        intent.drillFinished(oracle.landsNothing());
-        if (step.act != Act::Tick)
-            intent.cutMoment();
-        // Rule 3: a key the box gets while a code is on show does nothing.
-        const bool mayBeLost = oracle.codeOnShow();
+        oracle.timePassed();
+        const bool inTheBox = oracle.focusInBox && !away && !message;
+        intent.reached(meaning, oracle.codeOnShow(), oracle.landsNothing(), inTheBox);
+        if (!inTheBox)
+            return intent.cut();
+        keyCutACode = false;
+        dispatch(step, word);
+        // Rule 3: the input method is told to forget the code on show. It
+        // hears of that after the keys already on their way to it, and
+        // forgets what they began too.
+        if (keyCutACode) {
+            intent.cut();
+            cutOnItsWay();
+        }
+    }
+
+    // Whatever the box asked of the input method as it cut a code waits
+    // behind the keys already on their way.
+    void cutOnItsWay()
+    {
+        if (!im.answering())
+            return;
+        intent.cutBehindKeysOnTheirWay();
+        cutHeardAt = im.given();
+    }
+
+    void dispatch(const Step& step, const QString& word)
+    {
         switch (step.act) {
         case Act::Letter:
-            return intent.letter(QChar(step.arg), mayBeLost);
+            return im.letter(QChar(step.arg));
         case Act::Space:
-            return intent.space(mayBeLost);
+            return im.space();
+        case Act::Return:
+            return im.returnKey();
+        case Act::Escape:
+            return im.escape();
+        case Act::Backspace:
+            return im.backspace();
+        case Act::Home:
+            return im.cuttingKey(Qt::Key_Home);
+        case Act::End:
+            return im.cuttingKey(Qt::Key_End);
+        case Act::Left:
+            return im.cuttingKey(Qt::Key_Left);
+        case Act::Right:
+            return im.keptKey(Qt::Key_Right);
+        case Act::Delete:
+            return im.cuttingKey(Qt::Key_Delete);
+        case Act::SelectAll:
+            return im.cuttingKey(Qt::Key_A, Qt::ControlModifier);
+        case Act::ChordEnd:
+            return im.cuttingKey(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier, step.arg == 0);
+        case Act::ShiftTab:
+            return im.cuttingKey(Qt::Key_Backtab, Qt::ShiftModifier);
+        case Act::Tab:
+            return im.tab();
+        case Act::Shift:
+            return im.shift();
+        case Act::Toggle:
+            return;
+        case Act::Word:
+            return im.word(word);
+        default:
+            return;
+        }
+    }
+
+    // What the learner means by a key pressed with the keyboard in the box.
+    Intent::Meaning mean(const Step& step, const QString& word)
+    {
+        switch (step.act) {
+        case Act::Letter:
+            return intent.letter(QChar(step.arg));
+        case Act::Space:
+            return intent.space();
         case Act::Return:
             return intent.returnKey();
         case Act::Backspace:
-            return intent.backspace();
+            intent.backspace();
+            return {};
         case Act::Word:
-            return intent.word(oracle.line.mid(step.arg, 2));
+            return intent.word(word);
         case Act::Escape:
         case Act::Home:
         case Act::End:
@@ -1121,17 +1371,32 @@ private:
         case Act::SelectAll:
         case Act::ChordEnd:
         case Act::ShiftTab:
-            return intent.cut();
-        case Act::Away:
-        case Act::ListFocus:
-            return intent.focusCut();
-        case Act::ClickLesson:
-            if (oracle.picksAnother(step.arg))
-                intent.focusCut();
-            return;
+            intent.cut();
+            return {};
         default:
-            return;
+            return {};
         }
+    }
+
+    // Time passes, the input method answering the keys due meanwhile at
+    // their moments; for the window's event loop too, unless the completion
+    // message holds it.
+    void pass(milliseconds time, bool eventLoop = true)
+    {
+        const auto until = f.clock.now() + time;
+        const auto moveTo = [&](std::chrono::steady_clock::time_point then) {
+            const auto by = std::chrono::duration_cast<milliseconds>(then - f.clock.now());
+            eventLoop ? f.wait(by) : f.clock.advance(by);
+        };
+        while (const auto due = im.nextAnswer()) {
+            if (*due > until)
+                break;
+            moveTo(std::max(*due, f.clock.now()));
+            im.answerDue();
+            if (eventLoop)
+                QCoreApplication::processEvents();
+        }
+        moveTo(until);
     }
 
     // While the message is up, the steps are keys and clicks to it (rule 8).
@@ -1139,8 +1404,7 @@ private:
     {
         message = box;
         // The message takes the keyboard: a code begun as the drill finished is gone.
-        intent.drillFinished(true);
-        intent.focusCut();
+        intent.focusCut({}, true);
         const auto shownAt = f.clock.now();
         while (message && !failure) {
             const std::optional<Step> step = source(*this);
@@ -1150,7 +1414,7 @@ private:
                 return;
             }
             ++played;
-            f.clock.advance(step->gap);
+            pass(step->gap, false);
             if (step->act == Act::AnswerClick) {
                 QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
                 answered();
@@ -1202,7 +1466,7 @@ private:
         if (f.input()->hasSelectedText() != oracle.allSelected)
             return oracle.allSelected ? u"nothing is selected"_s : u"something is selected"_s;
         // Rule 7, once a cut has settled.
-        if (im.holdsCode() && oracle.focusInBox && !oracle.codeOnShow())
+        if (im.holdsCode() && oracle.focusInBox && !oracle.codeOnShow() && !im.answering())
             return u"the input method holds a code the box does not show"_s;
         if (im.switchedItself())
             return u"the input method switched itself to Latin letters: it was reset while Shift was down"_s;
@@ -1216,6 +1480,9 @@ private:
     SimulatedInputMethod im;
     Oracle oracle;
     Intent intent;
+    // Where the cursor and the selection were before the edit at hand: as
+    // the event that makes it arrives, or where an edit made within it (the
+    // box landing letters it held back) ended.
     qsizetype cursorBefore = 0, selectionBefore = -1;
     EventTap focusOut;
     EventTap edits{f.input(), [this](QObject*, QEvent* event) {
@@ -1232,7 +1499,9 @@ private:
     QWidget other; // another program's window
     QMessageBox* message = nullptr;
     bool justAnswered = false;
-    bool away = false; // another window has the keyboard
+    bool keyCutACode = false;
+    std::optional<std::uint64_t> cutHeardAt; // what the input method has answered by then
+    bool away = false;                       // another window has the keyboard
     bool leftFromTheBox = false;
     std::optional<QString> failure;
 };
@@ -1319,8 +1588,11 @@ private:
         return act == Act::Return || act == Act::Escape || act == Act::Backspace || act == Act::Toggle
             || (act >= Act::Home && act <= Act::ShiftTab) || (act >= Act::Away && act <= Act::ClickLesson);
     }
-    Step remember(const Step& step)
+    Step remember(Step step)
     {
+        // Now and then the input method takes its time to answer a key.
+        if (isKey(step.act) && step.act != Act::Toggle && pick(0, 2) == 0)
+            step.delay = milliseconds(pick(1, int(Intent::longestAnswer.count())));
         last = step.act;
         inputMethodOff = inputMethodOff != (step.act == Act::Toggle);
         return step;
