@@ -311,9 +311,6 @@ bool InputBoxGuard::passInputMethodEvent(const QInputMethodEvent& event)
     } else if (!composing.isEmpty() && preedit.isEmpty() && commit.isEmpty()) {
         // The code is gone from the box with nothing committed: given up, or
         // only hidden while the input method still holds it (IBus's table).
-        // A hidden code committed later, by a key that was already on its
-        // way as the box cut it, is no longer what the learner means.
-        dropped = composing;
         codeEnding.start();
     }
     if (!preedit.isEmpty())

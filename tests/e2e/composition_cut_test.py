@@ -152,20 +152,22 @@ def back_in_the_window(session, window):
 
 
 # Keys that move the cursor, select or leave the box: they mean nothing while
-# a code composes. Home and End are passed on by the input methods: the next
-# code is typed at once. Some keep the code on show through the others (IBus's
-# table takes Delete itself), and the learner drops it with Escape first.
-CUTTING_KEYS = {"Home": False, "End": False, "Delete": True, "ctrl+a": True, "shift+Tab": True}
+# a code composes, and the learner's next code is typed at once.
+CUTTING_KEYS = ("Home", "End", "Delete", "ctrl+a", "shift+Tab")
 
 
-# Rime takes these keys for its own (Home and End move its cursor in the
-# code), and the code composes on, on show in both: the learner finishes it.
-# Through fcitx5 it passes shift+Tab on, and the box cuts the code in both.
-TAKES_THE_KEYS = {"ibus-rime": tuple(CUTTING_KEYS), "fcitx5-rime": ("Home", "End", "Delete", "ctrl+a")}
+# Keys an input method takes for its own mid-code: the code composes on, on
+# show in both, and the learner finishes it. Rime's Home and End move its
+# cursor in the code, Delete and Ctrl+A edit it; through fcitx5 it passes
+# shift+Tab on, and the box cuts the code in both. IBus's table takes Delete
+# (seen end to end: nothing reaches the box, and the code's next key goes on
+# with it).
+TAKES_THE_KEYS = {"ibus-rime": CUTTING_KEYS, "fcitx5-rime": ("Home", "End", "Delete", "ctrl+a"),
+                  "ibus-table": ("Delete",)}
 
 
 def keys_while_composing(session, window):
-    for key, escape_first in CUTTING_KEYS.items():
+    for key in CUTTING_KEYS:
         compose_after(session, window, "一")
         session.keys(key)
         box = expect_cut_cleanly(window, f"{key} while {COMPOSING} composes", "一")
@@ -174,8 +176,8 @@ def keys_while_composing(session, window):
         if key in TAKES_THE_KEYS.get(session.input_method, ()):
             session.keys("space")
             box = expect_one_of(window, f"then {COMPOSING} finished", ("一" + COMPOSING,))
-        elif escape_first or keeps_the_code(session, key):
-            session.keys("Escape")
+        else:
+            drop_a_kept_code(session, key)
         type_on(session, window, box)
 
 
@@ -194,7 +196,7 @@ def chord_while_composing(session, window):
         box = expect_one_of(window, f"then {COMPOSING} finished", ("一" + COMPOSING,))
     elif keeps_the_code(session, chord):
         box = expect_cut_cleanly(window, what, "一")
-        session.keys("Escape")
+        drop_a_kept_code(session, chord)
     else:
         # The next code at once: the character of the cut one lands once at most.
         box = "一"

@@ -22,19 +22,34 @@ CODES = {
 }
 
 DEFAULT_LINE = "一丁万工丐功鄢正焉下"
-# Where a component keeps a code the box cut short and no program can make it
-# forget it, the learner drops it with Escape, as the README says. Rime through
-# IBus keeps it whatever cut it (its reset and focus-out do nothing). Through
-# Qt 6.8's own Wayland text input (text-input-v3) Qt's reset() clears only
-# Qt's own copy, and the protocol has no such request: the input method keeps
-# a code wherever nothing else ends it (GNOME ends one on a click itself).
-KEEPS_ITS_COMPOSITION = ("ibus-rime",)
-CUT_ONLY_IN_THE_BOX = {"gnome-ibus-native": ("Home", "End", "ctrl+shift+End"), "wayland-fcitx5-native": ("a click",)}
+# The one table of the places where a component keeps a code that the box cut
+# short, and no program can make it forget it: there, and nowhere else, the
+# learner drops it with Escape, as the README says. A key: the set-up, or the
+# input method in every set-up; its value: the cuts it keeps the code through
+# (EVERY_CUT for all of them), with the evidence.
+EVERY_CUT = "every cut"
+KEEPS_THE_CODE = {
+    # ibus-rime's engine keeps its composition through a reset and a focus-out
+    # (both do nothing in it): seen end to end, as the composition comes back
+    # in the box after a lesson choice, OK or a key passed on.
+    "ibus-rime": EVERY_CUT,
+    # Qt 6.8's own Wayland text input (text-input-v3): QInputMethod::reset()
+    # clears only Qt's copy of the preedit, and the protocol has no request
+    # to make the input method forget it. GNOME's IBus keeps a code it hid as
+    # it passed Home or End on (it ends one on a click itself); sway's fcitx5
+    # keeps one through a lesson picked with the mouse.
+    "gnome-ibus-native": ("Home", "End", "ctrl+shift+End"),
+    "wayland-fcitx5-native": ("a click",),
+}
 
 
 def keeps_the_code(session, cut):
     """Whether the input method keeps a code that `cut` ended in the box."""
-    return session.input_method in KEEPS_ITS_COMPOSITION or cut in CUT_ONLY_IN_THE_BOX.get(session.setup, ())
+    for key in (session.setup, session.input_method):
+        kept = KEEPS_THE_CODE.get(key, ())
+        if kept == EVERY_CUT or cut in kept:
+            return True
+    return False
 
 
 def drop_a_kept_code(session, cut):

@@ -41,8 +41,7 @@
 //     A composition coming on shows they stand. Letters committed with no
 //     code on show land as typed.
 //  5. The focus leaving the box, a key as in 3 and a lesson choice cut the
-//     composition, and a composition the input method hides or gives up is
-//     gone too: the input method committing it afterwards, before anything
+//     composition: the input method committing it afterwards, before anything
 //     new is composed or typed, lands nothing.
 //  6. A click in the box while a code composes does nothing.
 //  7. Once a cut has settled, the input method and the box agree: the input
@@ -421,9 +420,12 @@ public:
                 send(std::exchange(code, QString()), {});
             return true;
         }
+        // Its own drop: what it commits again late is what the box cut.
         if (!on && !code.isEmpty()) {
             const bool wasShown = !hidden;
-            forget();
+            code.clear();
+            hidden = false;
+            cut.clear();
             if (wasShown)
                 send({}, {});
         }
@@ -493,7 +495,9 @@ private:
     // method may commit again, late.
     void forget()
     {
-        if (!code.isEmpty() && !hidden)
+        // IBus commits again the character it showed, never the letters it
+        // shows for a code with none.
+        if (!code.isEmpty() && !hidden && !isLetters(shown()))
             cut = shown();
         code.clear();
         hidden = false;
@@ -726,7 +730,6 @@ private:
                 commit.clear();
             }
         } else if (!composing.isEmpty() && preedit.isEmpty() && commit.isEmpty()) {
-            cutShort = composing;
             codeShownUntil = clock.now() + codeGrace;
         }
         if (!preedit.isEmpty()) {
@@ -947,21 +950,28 @@ public:
         code.clear();
         return finish(characters);
     }
+    // The input method switched off or on, as the learner presses its key.
     void toggle()
     {
         on = !on;
-        cut();
+        code.clear();
     }
     // Escape, or a key the input method passes on: the code in hand is gone.
     void cut() { code.clear(); }
     // The focus leaving the box, a lesson picked: Qt asks the input method
     // to commit first, and what the box showed (a character, never the
     // code's letters) may land, once.
-    void focusCut(const QString& onShow, bool landsNothing)
+    void cutLandingWhatIsOnShow(const QString& onShow, bool landsNothing)
     {
         code.clear();
+        mayLand(onShow, landsNothing);
+    }
+    // It may come late, before the learner's next key (as when the input
+    // method switched off as it answers its key).
+    void mayLand(const QString& onShow, bool landsNothing)
+    {
         if (!onShow.isEmpty() && !isLetters(onShow) && !landsNothing)
-            meant.push_back({onShow, clock.now(), true, true, false});
+            meant.push_back({onShow, clock.now(), true, true, false, true});
     }
     // Rule 4: right after Return's letters a key or a focus change may be the
     // cut that made them; a lone Ctrl too, as an input method's hot key. The
@@ -983,6 +993,8 @@ public:
     {
         if (std::exchange(unsureUntilNextKey, false))
             unsure = false;
+        for (Meant& entry : meant)
+            entry.awaitsNextKey = false;
         for (const std::size_t index : meaning) {
             Meant& entry = meant[index];
             entry.reached = true;
@@ -1033,6 +1045,7 @@ private:
         bool mayBeLost;
         bool reached; // the input method has answered
         bool typed;   // a key that types, not a code's commit
+        bool awaitsNextKey = false;
     };
 
     Meaning finish(const QString& characters)
@@ -1048,7 +1061,10 @@ private:
         return {meant.size() - 1};
     }
     // Return's letters wait in the box for a moment before they land.
-    bool settled(const Meant& entry) const { return entry.reached && clock.now() - entry.at > codeGrace; }
+    bool settled(const Meant& entry) const
+    {
+        return entry.reached && !entry.awaitsNextKey && clock.now() - entry.at > codeGrace;
+    }
     void skipTolerated()
     {
         for (const auto& [from, to] : tolerated)
@@ -1186,6 +1202,7 @@ private:
         if (step.act == Act::Toggle) {
             intent.toggle();
             im.press(0ms, [this] {
+                intent.mayLand(f.composing(), oracle.landsNothing());
                 const bool inTheList = !oracle.focusInBox && !away;
                 if (im.toggle() && inTheList)
                     oracle.focusBack();
@@ -1212,7 +1229,7 @@ private:
         }
         if (step.act == Act::Away || step.act == Act::ListFocus
             || (step.act == Act::ClickLesson && oracle.picksAnother(step.arg)))
-            intent.focusCut(f.composing(), oracle.landsNothing());
+            intent.cutLandingWhatIsOnShow(f.composing(), oracle.landsNothing());
         const auto focusCutOnItsWay = qScopeGuard([this, step] {
             if (step.act == Act::Away || step.act == Act::ListFocus || step.act == Act::ClickLesson)
                 cutOnItsWay();
@@ -1404,7 +1421,7 @@ private:
     {
         message = box;
         // The message takes the keyboard: a code begun as the drill finished is gone.
-        intent.focusCut({}, true);
+        intent.cutLandingWhatIsOnShow({}, true);
         const auto shownAt = f.clock.now();
         while (message && !failure) {
             const std::optional<Step> step = source(*this);
