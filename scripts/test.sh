@@ -24,11 +24,27 @@ grep -h '^random sequence:\|^soak:\|^input method soak:' build-sanitize/Testing/
 
 cmake -S . -B build -DBUILD_TESTING=ON
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure
 
 # Kestrova for Windows is built with Debian 12's Qt lending its host tools
-# (scripts/build-windows.sh), and tested under Wine.
+# (scripts/build-windows.sh), and tested under Wine. A new machine makes that
+# Qt first, some 16 minutes on two cores: it is made while the tests below
+# run, at the lowest priority, since they mostly wait on their sessions.
+windows=false
 if [ "$(. /etc/os-release && echo "$VERSION_ID")" = 12 ]; then
+  windows=true
+  bash scripts/install-deps.sh windows
+  qt_log=$(mktemp)
+  # In a process group of its own, ended with the script whatever happens.
+  setsid nice -n 19 bash scripts/make-windows-qt.sh >/dev/null 2>"$qt_log" &
+  qt_maker=$!
+  trap 'kill -- -"$qt_maker" 2>/dev/null || true; rm -f "$qt_log"' EXIT
+fi
+
+ctest --test-dir build --output-on-failure
+
+if $windows; then
+  wait "$qt_maker" || { cat "$qt_log" >&2; exit 1; }
+  cat "$qt_log" >&2
   bash scripts/build-windows.sh
   ctest --test-dir build-windows --output-on-failure
 else
