@@ -67,6 +67,7 @@ private slots:
     void aCompositionOpenAtALessonChoiceBelongsToNoLesson();
     void aCutCompositionLandsOnceAndNeverAsItsCode();
     void aHiddenCodeIsForgottenOnceTheModifiersAreUp();
+    void returnWithNoCodeAsksTheInputMethodNothing();
     void keysThatTypeDoNothingInTheList();
     void controlCharactersCommittedWithTextNeverLand();
     void arrowKeysInTheListStartEachLessonAtOnce();
@@ -375,6 +376,13 @@ void MainWindowTest::aCutCompositionLandsOnceAndNeverAsItsCode()
              f.preedit(u"s"_s);
          },
          u"一sgh"_s},
+        // Shift alone mid-code is the learner's own key, not a cut.
+        {"Shift alone, then Return", u"sgh"_s,
+         [](FormmainFixture& f) {
+             QTest::keyClick(f.input(), Qt::Key_Shift, Qt::ShiftModifier);
+             f.commit(u"sgh"_s);
+         },
+         u"一sgh"_s},
     };
     for (const auto& c : cases) {
         FormmainFixture f;
@@ -396,6 +404,20 @@ void MainWindowTest::aCutCompositionLandsOnceAndNeverAsItsCode()
                  qPrintable(u"%1, then 万: the box holds %2"_s.arg(c.cut, f.input()->text())));
         QVERIFY2(!f.input()->hasSelectedText(), c.cut);
     }
+}
+
+void MainWindowTest::returnWithNoCodeAsksTheInputMethodNothing()
+{
+    // A line edit asks the input method to commit on Return, which makes
+    // IBus reset: a code the learner's next keys, already on their way to
+    // it, begin would be lost. Return means nothing to the box.
+    FormmainFixture f;
+    f.commit(u"一"_s);
+    f.inputMethod.asked.clear();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(f.input(), key);
+    QCOMPARE(f.inputMethod.asked, QStringList());
+    QCOMPARE(f.input()->text(), u"一"_s);
 }
 
 void MainWindowTest::aHiddenCodeIsForgottenOnceTheModifiersAreUp()
