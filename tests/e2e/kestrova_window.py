@@ -35,11 +35,13 @@ KEEPS_THE_CODE = {
     "ibus-rime": EVERY_CUT,
     # Qt 6.8's own Wayland text input (text-input-v3): QInputMethod::reset()
     # clears only Qt's copy of the preedit, and the protocol has no request
-    # to make the input method forget it. GNOME's IBus keeps a code it hid as
-    # it passed Home or End on (it ends one on a click itself); sway's fcitx5
-    # keeps one through a lesson picked with the mouse.
-    "gnome-ibus-native": ("Home", "End", "ctrl+shift+End"),
-    "wayland-fcitx5-native": ("a click",),
+    # to make the input method forget it. Seen end to end on Debian 13:
+    # GNOME's IBus keeps a code it hid as it passed Home or End on, and one
+    # it passed Ctrl+A or Shift+Tab on (it ends one on a click itself);
+    # sway's fcitx5 keeps one through a lesson picked with the mouse and
+    # through Ctrl+A and Shift+Tab.
+    "gnome-ibus-native": ("Home", "End", "ctrl+shift+End", "ctrl+a", "shift+Tab"),
+    "wayland-fcitx5-native": ("a click", "ctrl+a", "shift+Tab"),
 }
 
 
