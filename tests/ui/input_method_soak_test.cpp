@@ -306,7 +306,6 @@ public:
     std::function<void()> afterEachAnswer;
     // Something the box asked made the input method switch its own mode.
     bool switchedItself() const { return switchedItselfOff; }
-    QString lastCut() const { return cut; }
 
     void letter(QChar key)
     {
@@ -580,7 +579,6 @@ private:
     bool hidden = false; // IBus's table hid the code it still holds
     bool on = true;
     QString cut; // the composition last cut short, for a late re-commit
-    int commitsAsked = 0;
     bool shiftDown = false;
     bool resetWhileShiftDown = false;
     Qt::KeyboardModifiers down; // the modifiers' keys held
