@@ -53,6 +53,9 @@ windows=(
   g++-mingw-w64-x86-64-posix libgtest-dev
   icoutils nsis
   wine wine64 fonts-wine fonts-noto-cjk xvfb xauth x11-utils xdotool
+  # the drill typed under Wine through fcitx5, the X input method Wine bridges,
+  # with a window manager to hand Wine's windows the keyboard
+  dbus at-spi2-core fcitx5 fcitx5-chinese-addons python3 locales metacity
 )
 # making the fresh Debian 13 root that scripts/test-debian13.sh tests in
 debian_root=(

@@ -23,6 +23,7 @@ import tty
 from x_server import start_x_server
 
 CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "config")
+WINDOWS_TESTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "windows")
 
 # The set-ups the learner's desktop may be: display, input method, and the
 # Qt input method module that reaches it (None: QT_IM_MODULE unset, and Qt
@@ -39,6 +40,9 @@ SETUPS = {
     "kwin-ibus-table": ("kwin", "ibus-table", "ibus"),
     "gnome-ibus-table": ("gnome", "ibus-table", "ibus"),
     "gnome-ibus-native": ("gnome", "ibus-table", None),
+    # Kestrova for Windows under Wine, which hands the X input method's
+    # commits (XIM) to the program as a Windows input method's.
+    "wine-fcitx5-wbx": ("wine", "fcitx5-wbx", None),
 }
 # Qt's Wayland client speaks text-input-v3 from Qt 6.7 on.
 NEEDS_QT = {"wayland-fcitx5-native": (6, 7), "gnome-ibus-native": (6, 7)}
@@ -74,7 +78,7 @@ def session_for(setup, candidate_windows=False):
     """`candidate_windows`: the input method shows its candidates in windows
     of its own, as on a desktop (IBus's panel, fcitx5's classic UI)."""
     kind = {"x11": X11Session, "wayland": WaylandSession, "kwin": KWinSession,
-            "gnome": GnomeSession}[SETUPS[setup][0]]
+            "gnome": GnomeSession, "wine": WineSession}[SETUPS[setup][0]]
     return kind(setup, candidate_windows)
 
 
@@ -82,6 +86,9 @@ class DesktopSession:
     """What every session has, whatever its display: the buses, the input
     method, the programs launched into it, and their stopping."""
 
+    # Where the program writes down what its window shows, if it does
+    # (kestrova_window.ReportedWindow); None: it is read over AT-SPI.
+    window_report = None
 
     def __init__(self, setup, candidate_windows=False):
         self.setup = setup
@@ -182,6 +189,10 @@ class DesktopSession:
     # The engine IBus types Latin letters with, as its hot key switches to.
     IBUS_KEYBOARD_LAYOUT = "xkb:us::eng"
 
+    def answer_message(self):
+        """The learner answers the completion message with Return."""
+        self.keys("Return")
+
     def input_method_off(self):
         """As the learner's hot key does: fcitx5's Ctrl+Space, or IBus
         switched from its Wubi engine to a keyboard layout."""
@@ -238,9 +249,7 @@ class DesktopSession:
             wait_for(self._ibus_context_focused, "an input context focused in IBus")
             time.sleep(1)
             return
-        # Through fcitx5's own Wayland front end the context has no program name:
-        # the window is the only client of the compositor.
-        context = r"program:kestrova .*focus:1" if self.qt_im_module else r"frontend:wayland\S* .*focus:1"
+        context = self._fcitx5_context()
         attempts = 3 if refocus else 1
         for attempt in range(attempts):
             try:
@@ -258,6 +267,12 @@ class DesktopSession:
         # learner's first key comes later than that anyway.
         time.sleep(1)
 
+    def _fcitx5_context(self):
+        """The window's input context in fcitx5's account of them, focused.
+        Through fcitx5's own Wayland front end the context has no program name:
+        the window is the only client of the compositor."""
+        return r"program:kestrova .*focus:1" if self.qt_im_module else r"frontend:wayland\S* .*focus:1"
+
     def _ibus_context_focused(self):
         address = self._run("ibus", "address", check=False).stdout.strip()
         current = self._run("gdbus", "call", "--address", address, "--dest", "org.freedesktop.IBus",
@@ -274,16 +289,21 @@ class DesktopSession:
         return self._run("dbus-send", "--session", "--dest=org.fcitx.Fcitx5", "--print-reply", "/controller",
                          "org.fcitx.Fcitx.Controller1.DebugInfo", check=False).stdout
 
+    def chinese_locale(self):
+        """The variables that put a program in Simplified Chinese, UTF-8: the
+        locale is made here, for this session alone."""
+        locales = self._folder("locales")
+        if not os.path.exists(os.path.join(locales, "zh_CN.UTF-8")):
+            self._run("localedef", "--inputfile=zh_CN", "--charmap=UTF-8", os.path.join(locales, "zh_CN.UTF-8"))
+        return {"LOCPATH": locales, "LANG": "zh_CN.UTF-8"}
+
     def start_screen_reader(self):
         """Orca with its default settings, speaking Simplified Chinese through
         speech-dispatcher and espeak-ng into a null audio device; what it says
         is read from its debug file (`spoken`). Start it before the program,
         as a learner's desktop does."""
-        # espeak reads ideographs as such only in a Chinese locale: one made
-        # here, for this session alone.
-        locales = self._folder("locales")
-        self._run("localedef", "--inputfile=zh_CN", "--charmap=UTF-8", os.path.join(locales, "zh_CN.UTF-8"))
-        self.env.update(LOCPATH=locales, LANG="zh_CN.UTF-8")
+        # espeak reads ideographs as such only in a Chinese locale.
+        self.env.update(self.chinese_locale())
         speech = os.path.join(self.env["HOME"], ".config", "speech-dispatcher")
         shutil.copytree("/etc/speech-dispatcher", speech)
         with open(os.path.join(speech, "speechd.conf"), "a") as file:
@@ -405,10 +425,14 @@ class X11Session(DesktopSession):
             other_window = wait_for(lambda: self._window_named("xmessage"), "the other window")
             self._run("xdotool", "windowfocus", other_window)
             time.sleep(seconds)
-            self._run("xdotool", "windowfocus", self._window_named("Kestrova"))
+            self.focus_window_named("Kestrova")
         finally:
             os.killpg(other.pid, signal.SIGTERM)
         return seconds > self.FOCUS_CHANGE_UNNOTICED_WITHIN
+
+    def focus_window_named(self, name):
+        """Gives the window the keyboard, as a window manager does on a click."""
+        self._run("xdotool", "windowfocus", wait_for(lambda: self._window_named(name), name + "'s window"))
 
     def _window_named(self, name):
         found = self._run("xdotool", "search", "--onlyvisible", "--name", f"^{name}$", check=False).stdout.split()
@@ -416,6 +440,54 @@ class X11Session(DesktopSession):
 
 
 MODIFIER_KEYS = {"ctrl": "Control_L", "shift": "Shift_L", "alt": "Alt_L"}
+
+
+class WineSession(X11Session):
+    """Kestrova for Windows under Wine on Xvfb, in a Chinese locale, with
+    fcitx5 as the X input method (XIM) that Wine bridges to the program: a
+    learner on Linux who drills with the Windows program. The command that
+    starts it is the Windows build's emulator (tests/windows/wine.sh) and the
+    program built to report what its window shows; the tests' Wine prefix
+    (KESTROVA_WINE_PREFIX) is copied for this session alone."""
+
+    def _start_display(self):
+        super()._start_display()
+        # Wine leaves the focus of its windows to a window manager: with none,
+        # a new window (the completion message) would never have the keyboard.
+        self._start(["metacity", "--sm-disable", "--compositor=none"])
+
+    def launch(self, argv, extra_env):
+        template = os.environ["KESTROVA_WINE_PREFIX"]
+        subprocess.run([os.path.join(WINDOWS_TESTS, "make_prefix.sh"), template], check=True, timeout=300)
+        self._prefix = os.path.join(self.root, "wine-prefix")
+        shutil.copytree(template, self._prefix, symlinks=True)
+        self.window_report = os.path.join(self.root, "window-report.jsonl")
+        self.env.update(extra_env)
+        wine = dict(self.env, **self.chinese_locale(), WINEPREFIX=self._prefix, XMODIFIERS="@im=fcitx",
+                    QT_QPA_PLATFORM="windows")
+        return self._start(argv + ["Z:" + self.window_report], env=wine, log_name="wine")
+
+    def give_keyboard_to(self, window):
+        """A click in the box: the window manager gives the window the keyboard."""
+        window.click_input_box()
+        self.wait_for_input_context()
+
+    def _fcitx5_context(self):
+        return r"frontend:xim .*focus:1"
+
+    def answer_message(self):
+        """Wine hands every key to the X input method, whether or not the
+        window it reached takes typing: letters typed on as the completion
+        message came up go on composing in fcitx5 for the message's window
+        (seen end to end), where Return would commit them instead of
+        answering the message. The learner drops them first."""
+        self.keys("Escape", "Return")
+
+    def stop(self):
+        prefix = getattr(self, "_prefix", None)
+        if prefix:
+            subprocess.run(["wineserver", "--kill"], env=dict(os.environ, WINEPREFIX=prefix), timeout=30)
+        super().stop()
 
 
 class WaylandDesktopSession(DesktopSession):

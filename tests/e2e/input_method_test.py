@@ -4,7 +4,7 @@ input method's Wubi 86 table, read back from the window over the accessibility
 bus, in one of the set-ups a learner's desktop may be (desktop_session.SETUPS).
 
 Run with Debian's own python3 (pyatspi lives there):
-    input_method_test.py SETUP KESTROVA
+    input_method_test.py SETUP KESTROVA [ARGUMENT...]   (the command that starts it)
 """
 
 import os
@@ -66,7 +66,7 @@ def run(setup, kestrova):
             raise Failure("the completion message shows " + repr(texts))
         window.expect(line="", input="")
         time.sleep(1)
-        session.keys("Return")
+        session.answer_message()
         window.expect(line=DEFAULT_LINE, input="")
         print("completion message answered; the default drill is back")
         # The burst's last keys may have reached the input method before the

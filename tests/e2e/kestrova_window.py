@@ -2,6 +2,7 @@
 reads it, and typed into through the session's input method as a learner
 types: Wubi 86 codes, then a space where the input method waits for one."""
 
+import json
 import os
 import re
 import sys
@@ -43,6 +44,8 @@ KEEPS_THE_CODE = {
     "gnome-ibus-native": ("Home", "End", "ctrl+shift+End", "ctrl+a", "shift+Tab"),
     "wayland-fcitx5-native": ("a click", "ctrl+a", "shift+Tab"),
 }
+# (Under Wine, letters typed on as the completion message comes up go on
+# composing for the message itself: see WineSession.answer_message.)
 
 
 def keeps_the_code(session, cut):
@@ -75,7 +78,20 @@ def number_in(name):
     return found.group() if found else name
 
 
-class Window:
+class ShownWindow:
+    """What the window shows, however it is read (`shown`)."""
+
+    def expect(self, **wanted):
+        def matches():
+            shown = self.shown()
+            return all(shown[key] == value for key, value in wanted.items())
+        try:
+            wait_for(matches, str(wanted), TIMEOUT)
+        except TimedOut:
+            raise Failure(f"wanted {wanted}, the window shows {self.shown()}")
+
+
+class Window(ShownWindow):
     """What the window shows, as a screen reader reads it."""
 
     def __init__(self, session):
@@ -110,15 +126,6 @@ class Window:
             "speed": number_in(self.by_description["输入速度，每分钟字数"].name),
         }
 
-    def expect(self, **wanted):
-        def matches():
-            shown = self.shown()
-            return all(shown[key] == value for key, value in wanted.items())
-        try:
-            wait_for(matches, str(wanted), TIMEOUT)
-        except TimedOut:
-            raise Failure(f"wanted {wanted}, the window shows {self.shown()}")
-
     def _click_middle_of(self, node):
         extents = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
         self.session.click(extents.x + extents.width // 2, extents.y + extents.height // 2)
@@ -149,6 +156,40 @@ class Window:
             if child is not None and child.getRoleName() in ("dialog", "alert"):
                 return child
         return None
+
+
+class ReportedWindow(ShownWindow):
+    """What the window shows, as the program built to report it writes it
+    down (tests/windows/reported_kestrova.cpp): under Wine, whose UI
+    Automation passes nothing on to a screen reader."""
+
+    def __init__(self, session, report):
+        self.session = session
+        self.report = report
+        wait_for(self._last, "the window's first report", TIMEOUT)
+
+    def _last(self):
+        try:
+            with open(self.report, encoding="utf-8") as file:
+                lines = file.read().splitlines(keepends=True)
+        except FileNotFoundError:
+            return None
+        # The line being written may not be whole yet.
+        whole = [line for line in lines if line.endswith("\n")]
+        return json.loads(whole[-1]) if whole else None
+
+    def shown(self):
+        last = self._last()
+        return {key: last[key] for key in ("line", "input", "errors", "speed")}
+
+    def click_input_box(self):
+        self.session.click(*self._last()["box"])
+
+    def completion_message_up(self):
+        return self._last()["message"]
+
+    def texts_of(self, message):
+        return message
 
 
 def type_characters(session, window, characters, already_in_box=""):
@@ -183,16 +224,16 @@ def committed(window, box, line, chunk_done):
 def open_window(setup, kestrova, screen_reader=False, candidate_windows=False):
     """Starts a private session of `setup` (with Orca running first, if
     `screen_reader`; with the input method's candidate windows, if
-    `candidate_windows`), opens kestrova in it with the keyboard focus in the
-    input box and the input method listening, and returns the session (stop
-    it when done) and the window."""
+    `candidate_windows`), opens kestrova in it (`kestrova`: the command that
+    starts it) with the keyboard focus in the input box and the input method
+    listening, and returns the session (stop it when done) and the window."""
     session = session_for(setup, candidate_windows).start()
     try:
         if screen_reader:
             session.start_screen_reader()
-        session.launch([kestrova], {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+        session.launch(kestrova, {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
         os.environ.update(session.env)
-        window = Window(session)
+        window = ReportedWindow(session, session.window_report) if session.window_report else Window(session)
         window.expect(line=DEFAULT_LINE, input="", errors="0", speed="0")
         session.give_keyboard_to(window)
         return session, window
@@ -205,8 +246,8 @@ SKIPPED = 77
 
 
 def main(run):
-    """Runs `run(setup, kestrova)` from the command line, as CTest calls it.
-    A set-up that the Qt Kestrova was built with cannot have is skipped."""
+    """Runs `run(setup, kestrova)` from the command line, as CTest calls it:
+    the set-up, then the command that starts kestrova. A set-up that the Qt Kestrova was built with cannot have is skipped."""
     needed = NEEDS_QT.get(sys.argv[1])
     built_with = tuple(int(part) for part in os.environ["KESTROVA_QT_VERSION"].split(".")[:2])
     if needed and built_with < needed:
@@ -214,7 +255,7 @@ def main(run):
               + os.environ["KESTROVA_QT_VERSION"])
         sys.exit(SKIPPED)
     try:
-        run(sys.argv[1], sys.argv[2])
+        run(sys.argv[1], sys.argv[2:])
     except (Failure, TimedOut) as failure:
         print("FAIL:", failure)
         sys.exit(1)
