@@ -41,7 +41,8 @@ SETUPS = {
     "gnome-ibus-table": ("gnome", "ibus-table", "ibus"),
     "gnome-ibus-native": ("gnome", "ibus-table", None),
     # Kestrova for Windows under Wine, which hands the X input method's
-    # commits (XIM) to the program as a Windows input method's.
+    # commits (XIM) to the program as a Windows input method's; fcitx5 draws
+    # the code itself (over the spot), as it does by default.
     "wine-fcitx5-wbx": ("wine", "fcitx5-wbx", None),
 }
 # Qt's Wayland client speaks text-input-v3 from Qt 6.7 on.
@@ -89,6 +90,8 @@ class DesktopSession:
     # Where the program writes down what its window shows, if it does
     # (kestrova_window.ReportedWindow); None: it is read over AT-SPI.
     window_report = None
+    # Whether the learner may type the next code before the last has landed.
+    types_ahead = True
 
     def __init__(self, setup, candidate_windows=False):
         self.setup = setup
@@ -188,10 +191,6 @@ class DesktopSession:
 
     # The engine IBus types Latin letters with, as its hot key switches to.
     IBUS_KEYBOARD_LAYOUT = "xkb:us::eng"
-
-    def answer_message(self):
-        """The learner answers the completion message with Return."""
-        self.keys("Return")
 
     def input_method_off(self):
         """As the learner's hot key does: fcitx5's Ctrl+Space, or IBus
@@ -475,13 +474,14 @@ class WineSession(X11Session):
     def _fcitx5_context(self):
         return r"frontend:xim .*focus:1"
 
-    def answer_message(self):
-        """Wine hands every key to the X input method, whether or not the
-        window it reached takes typing: letters typed on as the completion
-        message came up go on composing in fcitx5 for the message's window
-        (seen end to end), where Return would commit them instead of
-        answering the message. The learner drops them first."""
-        self.keys("Escape", "Return")
+    # Qt's Windows context asks the input method to cancel at the end of
+    # every composition, a committed one too, which a Windows input method
+    # does before it takes the next key; Wine turns that into a reset of the
+    # X input method that may reach fcitx5 after the next keys, and fcitx5
+    # drops them (seen end to end: the code typed on after a judged chunk,
+    # lost in part or whole). So here the learner types a code once the last
+    # has landed.
+    types_ahead = False
 
     def stop(self):
         prefix = getattr(self, "_prefix", None)

@@ -18,10 +18,14 @@ from kestrova_window import (CODES, DEFAULT_LINE, TIMEOUT, Failure, drop_a_kept_
                              open_window, type_characters)
 
 
-def choose_lesson_with_keys(session, *steps):
-    """Tab from the input box into the one-line lesson list and press one key there."""
+def choose_lesson_with_keys(session, window, *steps):
+    """Tab from the input box into the one-line lesson list and press one key
+    there; the learner types on once the new line is on show and the cursor
+    back in the box."""
+    line = window.shown()["line"]
     for step in steps:
         session.keys("Tab", step)
+    wait_for(lambda: window.shown()["line"] != line and window.box_has_focus(), "the lesson chosen", TIMEOUT)
 
 
 def run(setup, kestrova):
@@ -44,9 +48,9 @@ def run(setup, kestrova):
         print("first line typed right: errors 0, speed", speed)
 
         # 五笔五区, reached from the list with the keyboard: End, then Up.
-        choose_lesson_with_keys(session, "End")
+        choose_lesson_with_keys(session, window, "End")
         window.expect(line="清晨的小城很安静，街", input="")
-        choose_lesson_with_keys(session, "Up")
+        choose_lesson_with_keys(session, window, "Up")
         window.expect(line="忆子妇双比敢恨怪尼也", input="")
 
         # Two slips: 女 for 妇 (third) and 很 for 恨 (seventh).
@@ -56,17 +60,20 @@ def run(setup, kestrova):
         window.expect(line="纪弛绿经妇恨", input="", errors="2")
         print("two slips counted, and 妇 恨 came back at the end of the lesson")
 
-        type_characters(session, window, list("纪弛绿经妇"))
+        box = type_characters(session, window, list("纪弛绿经妇"))
         # The last code, its space and the first keys of the next code in one
         # burst, as a learner types on before seeing the message; OK a second later.
-        session.type_text(CODES["恨"] + " " + CODES["一"][:2])
+        if session.types_ahead:
+            session.type_text(CODES["恨"] + " " + CODES["一"][:2])
+        else:
+            type_characters(session, window, ["恨"], already_in_box=box)
         message = wait_for(window.completion_message_up, "the completion message", TIMEOUT)
         texts = window.texts_of(message)
         if "练习完成！" not in texts:
             raise Failure("the completion message shows " + repr(texts))
         window.expect(line="", input="")
         time.sleep(1)
-        session.answer_message()
+        session.keys("Return")
         window.expect(line=DEFAULT_LINE, input="")
         print("completion message answered; the default drill is back")
         # The burst's last keys may have reached the input method before the
@@ -81,7 +88,7 @@ def run(setup, kestrova):
         print("after OK the input method types on into the box")
 
         # The article, where one code commits a two-character word at once.
-        choose_lesson_with_keys(session, "End")
+        choose_lesson_with_keys(session, window, "End")
         window.expect(line="清晨的小城很安静，街", input="")
         box = type_characters(session, window, ["清晨", "的", "小城", "很", "安静"])
         session.keys("comma")

@@ -44,8 +44,6 @@ KEEPS_THE_CODE = {
     "gnome-ibus-native": ("Home", "End", "ctrl+shift+End", "ctrl+a", "shift+Tab"),
     "wayland-fcitx5-native": ("a click", "ctrl+a", "shift+Tab"),
 }
-# (Under Wine, letters typed on as the completion message comes up go on
-# composing for the message itself: see WineSession.answer_message.)
 
 
 def keeps_the_code(session, cut):
@@ -185,6 +183,9 @@ class ReportedWindow(ShownWindow):
     def click_input_box(self):
         self.session.click(*self._last()["box"])
 
+    def box_has_focus(self):
+        return self._last()["boxHasFocus"]
+
     def completion_message_up(self):
         return self._last()["message"]
 
@@ -206,6 +207,8 @@ def type_characters(session, window, characters, already_in_box=""):
             session.keys("space")
         if not chunk_done:
             window.expect(input=box)
+        elif not session.types_ahead:
+            wait_for(lambda: window.shown()["line"] != line, "the chunk judged", TIMEOUT)
     return box
 
 

@@ -40,6 +40,7 @@ QJsonObject shown(const Formmain& window)
         {QStringLiteral("input"), box->text()},
         {QStringLiteral("errors"), label("texterror")},
         {QStringLiteral("speed"), label("inputsd")},
+        {QStringLiteral("boxHasFocus"), box->hasFocus()},
         {QStringLiteral("box"), QJsonArray{boxMiddle.x(), boxMiddle.y()}},
         {QStringLiteral("message"), messageOnScreen()},
     };
