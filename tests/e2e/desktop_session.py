@@ -478,9 +478,9 @@ class WineSession(X11Session):
     # every composition, a committed one too, which a Windows input method
     # does before it takes the next key; Wine turns that into a reset of the
     # X input method that may reach fcitx5 after the next keys, and fcitx5
-    # drops them (seen end to end: the code typed on after a judged chunk,
-    # lost in part or whole). So here the learner types a code once the last
-    # has landed.
+    # drops them (seen end to end, often, with fcitx5 handing its code to the
+    # box to draw: the code typed on after a judged chunk, lost in part or
+    # whole). So here the learner types a code once the last has landed.
     types_ahead = False
 
     def stop(self):
