@@ -250,7 +250,8 @@ SKIPPED = 77
 
 def main(run):
     """Runs `run(setup, kestrova)` from the command line, as CTest calls it:
-    the set-up, then the command that starts kestrova. A set-up that the Qt Kestrova was built with cannot have is skipped."""
+    the set-up, then the command that starts kestrova. A set-up that the Qt
+    Kestrova was built with cannot have is skipped."""
     needed = NEEDS_QT.get(sys.argv[1])
     built_with = tuple(int(part) for part in os.environ["KESTROVA_QT_VERSION"].split(".")[:2])
     if needed and built_with < needed:
