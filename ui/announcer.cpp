@@ -1,11 +1,16 @@
 #include "announcer.h"
 
+#include "display_state.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QWidget>
+
+#include <utility>
 
 #ifdef KESTROVA_ANNOUNCE_AS_DESCRIPTION
 #include <QDBusArgument>
@@ -49,10 +54,92 @@ void describe(QWidget* control, const QString& description)
 } // namespace
 #endif
 
-Announcer::Announcer(QWidget* window)
+Announcer::Announcer(QWidget* window, QLineEdit* box, const QLabel* line, const QWidget* errors)
     : QObject(window)
     , window(window)
+    , box(box)
+    , line(line)
+    , errors(errors)
 {
+}
+
+void Announcer::inputJudged(const DisplayState& state)
+{
+    lineShown(state, {});
+}
+
+void Announcer::lessonChosen(const DisplayState& state, const QString& caption)
+{
+    lineShown(state, caption);
+}
+
+void Announcer::listDone()
+{
+    focusOwed = true;
+    deliverOwedLater();
+}
+
+void Announcer::drillRestarted()
+{
+    // Said as the box takes the keyboard, or, if it never lost it, as its new name.
+    nameTheBox();
+    focusOwed = true;
+    deliverOwed();
+}
+
+// What a learner who cannot see the line needs to hear once it changes: a
+// heading such as the lesson's caption, the error count if a check changed
+// it, then the new line. The line is the box's name: a screen reader says it
+// as the box takes the focus back (after a lesson chosen in the list, before
+// the caption), and where it hears the box renamed, as the box keeping the
+// focus is renamed once the rest is said. Elsewhere it is announced.
+void Announcer::lineShown(const DisplayState& state, const QString& heading)
+{
+    if (!state.line)
+        return;
+    // A screen reader says a new name of the focused control at once: a box
+    // with the focus is renamed once what comes before the line is said.
+    if (!box->hasFocus())
+        nameTheBox();
+    if (state.line->empty())
+        return;
+    QStringList parts;
+    if (!heading.isEmpty())
+        parts << heading;
+    if (state.errors)
+        parts << errors->accessibleName();
+    if (!renamingIsHeard && box->hasFocus())
+        parts << line->text();
+    if (!parts.isEmpty())
+        announcementsOwed << parts.join(QStringLiteral("。"));
+    deliverOwedLater();
+}
+
+// Once the control at hand has finished with the key or click: a focus
+// change made in the middle of it leaves a screen reader on the list, and an
+// announcement made before the focus moves is cut short by the focus. The
+// box is named after the line last, so that the line is said after what
+// comes before it.
+void Announcer::deliverOwedLater()
+{
+    if (!std::exchange(deliveryQueued, true))
+        QMetaObject::invokeMethod(this, &Announcer::deliverOwed, Qt::QueuedConnection);
+}
+
+void Announcer::deliverOwed()
+{
+    deliveryQueued = false;
+    if (std::exchange(focusOwed, false))
+        box->setFocus();
+    for (const QString& announcement : std::exchange(announcementsOwed, {}))
+        announce(announcement);
+    nameTheBox();
+}
+
+void Announcer::nameTheBox()
+{
+    if (box->accessibleName() != line->text())
+        box->setAccessibleName(line->text());
 }
 
 void Announcer::announce(const QString& text)

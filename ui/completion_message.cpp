@@ -14,19 +14,20 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// How long the message ignores keys once it is on screen. A fast typist's
-// keys come 100 to 200 ms apart and a Wubi learner commits with Space all the
-// time; nobody sees a message and stops a keystroke already under way in less
-// than about 300 ms. Half a second takes in a burst still in flight, and is
-// shorter than it takes to read the message and answer it on purpose.
-constexpr auto settlingTime = 500ms;
+// The message's deaf moment: how long it ignores keys once it is on screen.
+// A fast typist's keys come 100 to 200 ms apart and a Wubi learner commits
+// with Space all the time; nobody sees a message and stops a keystroke
+// already under way in less than about 300 ms. Half a second takes in a
+// burst still in flight, and is shorter than it takes to read the message
+// and answer it on purpose.
+constexpr auto deafMoment = 500ms;
 
 } // namespace
 
 CompletionMessage::CompletionMessage(QWidget* window, Clock& clock)
     : QObject(window)
     , window(window)
-    , deafness(clock, settlingTime, this)
+    , deafMomentLeft(clock, deafMoment, this)
 {
     setObjectName(QStringLiteral("completionMessage"));
 }
@@ -60,7 +61,7 @@ bool CompletionMessage::eventFilter(QObject* watched, QEvent* event)
         && coming->windowHandle()->isExposed()) {
         watched->removeEventFilter(this);
         onScreen = true;
-        deafness.start();
+        deafMomentLeft.start();
         // Once the window system has finished showing it.
         QMessageBox* message = std::exchange(coming, nullptr);
         const auto tellShown = [this, message] { emit shown(message); };
@@ -70,5 +71,5 @@ bool CompletionMessage::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    return key->isAutoRepeat() || !onScreen || deafness.isRunning();
+    return key->isAutoRepeat() || !onScreen || deafMomentLeft.isRunning();
 }

@@ -32,5 +32,6 @@ private:
     // The message waiting for its answer, until it is on screen.
     QMessageBox* coming = nullptr;
     bool onScreen = false;
-    Countdown deafness;
+    // Runs through the message's deaf moment, from when it is on screen.
+    Countdown deafMomentLeft;
 };

@@ -5,22 +5,8 @@ LineLabel::LineLabel(QWidget* window)
 {
 }
 
-void LineLabel::name(QWidget* box)
-{
-    this->box = box;
-    nameTheBox();
-}
-
 void LineLabel::showLine(const QString& line)
 {
     setText(line);
     resize(sizeHint());
-    if (box && !box->hasFocus())
-        nameTheBox();
-}
-
-void LineLabel::nameTheBox()
-{
-    if (box->accessibleName() != text())
-        box->setAccessibleName(text());
 }

@@ -18,8 +18,6 @@
 #include <QStyleOptionFrame>
 #include <QTimer>
 
-#include <utility>
-
 namespace {
 
 const QString applicationTitle = QStringLiteral("Kestrova");
@@ -120,7 +118,6 @@ Formmain::Formmain(Clock* clock)
     centreIdeographs(inputtext);
     inputGuard = new InputBoxGuard(inputtext, *this->clock);
     inputtext->setAccessibleDescription(QStringLiteral("照上面一行的文字在此输入"));
-    text->name(inputtext);
 
     placeLabel(this, "Label3", QStringLiteral("错字数："), 360, 72, 49, 17);
     placeLabel(this, "label4", QStringLiteral("课程选择："), 24, 424, 65, 17);
@@ -162,45 +159,53 @@ Formmain::Formmain(Clock* clock)
     Timer1->setInterval(1000);
 
     completionMessage = new CompletionMessage(this, *this->clock);
-    announcer = new Announcer(this);
+    announcer = new Announcer(this, inputtext, text, texterror);
 
     connect(inputtext, &QLineEdit::textChanged, this, &Formmain::inputtextChanged);
     connect(List1, &LessonList::lessonChosen, this, &Formmain::List1SelectionChanged);
-    connect(List1, &LessonList::finished, this, &Formmain::returnToBox);
+    connect(List1, &LessonList::finished, announcer, &Announcer::listDone);
     connect(Timer1, &QTimer::timeout, this, &Formmain::Timer1Tick);
 
     apply(drill.restart());
     Timer1->start();
-    inputtext->setFocus();
+    announcer->drillRestarted();
 }
 
 void Formmain::inputtextChanged(const QString& content)
 {
-    // From the check that finishes a drill until the default drill is back,
-    // whatever lands in the box (keys already on their way, say) belongs to no
-    // drill.
-    if (drill.finished()) {
+    switch (phase) {
+    case Phase::typing: {
+        const DisplayState state = drill.inputChanged(std::u16string_view(
+            reinterpret_cast<const char16_t*>(content.utf16()), static_cast<std::size_t>(content.size())));
+        apply(state);
+        announcer->inputJudged(state);
+        return;
+    }
+    case Phase::awaitingOk:
+        // What lands in the box belongs to no drill: keys already on their
+        // way, say.
         if (!content.isEmpty())
             emptyInput();
         return;
     }
-    const DisplayState state = drill.inputChanged(std::u16string_view(
-        reinterpret_cast<const char16_t*>(content.utf16()), static_cast<std::size_t>(content.size())));
-    apply(state);
-    announce(state);
 }
 
 void Formmain::List1SelectionChanged(int row)
 {
-    // A lesson picked in the same burst as the finishing keystroke would only
-    // be replaced by the default drill after OK.
-    if (drill.finished())
+    switch (phase) {
+    case Phase::typing: {
+        // A composition open at the choice belongs to no lesson.
+        inputGuard->dropComposition();
+        const DisplayState state = drill.selectLesson(row);
+        apply(state);
+        announcer->lessonChosen(state, row >= 0 ? List1->item(row)->text() : QString());
         return;
-    // A composition open at the choice belongs to no lesson.
-    inputGuard->dropComposition();
-    const DisplayState state = drill.selectLesson(row);
-    apply(state);
-    announce(state, row >= 0 ? List1->item(row)->text() : QString());
+    }
+    case Phase::awaitingOk:
+        // A lesson picked in the same burst as the finishing keystroke would
+        // only be replaced by the default drill after OK.
+        return;
+    }
 }
 
 void Formmain::Timer1Tick()
@@ -220,25 +225,26 @@ void Formmain::completeDrill()
         List1->clearSelection();
     }
     apply(drill.restart());
-    // Said as the box takes the keyboard back, or, if it never lost it, as its new name.
-    text->nameTheBox();
+    phase = Phase::typing;
     inputtext->setReadOnly(false);
     // With no window manager to hand the keyboard back, the window takes it
     // itself; otherwise the next keys bypass the input method.
     activateWindow();
-    focusOwed = true;
-    settle();
+    announcer->drillRestarted();
 }
 
 // A code composing as the chunk is judged is the next line's first, unless
 // the drill is over.
 void Formmain::emptyInput()
 {
-    inputGuard->emptyBox(!drill.finished());
+    inputGuard->emptyBox(phase == Phase::typing);
 }
 
 void Formmain::apply(const DisplayState& state)
 {
+    // Over from the check that finishes it, the box emptied of its last chunk included.
+    if (state.finished)
+        phase = Phase::awaitingOk;
     if (state.errors)
         texterror->showNumber(toQString(*state.errors));
     if (state.speed)
@@ -261,54 +267,4 @@ void Formmain::apply(const DisplayState& state)
         // handling the change that completed the drill, not inside it.
         QMetaObject::invokeMethod(this, &Formmain::completeDrill, Qt::QueuedConnection);
     }
-}
-
-// What a learner who cannot see the line needs to hear once it changes: a
-// heading such as the lesson's caption, the error count if a check changed
-// it, then the new line. The line is the box's name: a screen reader says it
-// as the box takes the focus back (after a lesson chosen in the list, before
-// the caption), and where it hears the box renamed, as the box keeping the
-// focus is renamed once the rest is said. Elsewhere it is announced.
-void Formmain::announce(const DisplayState& state, const QString& heading)
-{
-    if (!state.line || state.line->empty())
-        return;
-    QStringList parts;
-    if (!heading.isEmpty())
-        parts << heading;
-    if (state.errors)
-        parts << texterror->accessibleName();
-    if (!Announcer::renamingIsHeard && inputtext->hasFocus())
-        parts << text->text();
-    if (!parts.isEmpty())
-        announcementsOwed << parts.join(QStringLiteral("。"));
-    settleLater();
-}
-
-// The learner is done with the lesson list: typing goes on in the box.
-void Formmain::returnToBox()
-{
-    focusOwed = true;
-    settleLater();
-}
-
-// Once the control at hand has finished with the key or click: a focus
-// change made in the middle of it leaves a screen reader on the list, and an
-// announcement made before the focus moves is cut short by the focus. The
-// box is named after the line last, so that the line is said after what
-// comes before it.
-void Formmain::settleLater()
-{
-    if (!std::exchange(settling, true))
-        QMetaObject::invokeMethod(this, &Formmain::settle, Qt::QueuedConnection);
-}
-
-void Formmain::settle()
-{
-    settling = false;
-    if (std::exchange(focusOwed, false))
-        inputtext->setFocus();
-    for (const QString& announcement : std::exchange(announcementsOwed, {}))
-        announcer->announce(announcement);
-    text->nameTheBox();
 }

@@ -2,7 +2,6 @@
 
 #include "practice_drill.h"
 
-#include <QStringList>
 #include <QWidget>
 
 class Announcer;
@@ -20,7 +19,7 @@ struct DisplayState;
 // operation each, and applies the DisplayState that comes back. What each
 // control does beyond that is the control's own: the input box's guard, the
 // lesson list, the statistics, the completion message, and what is told to
-// assistive technology (the announcer).
+// assistive technology, and when (the announcer).
 class Formmain : public QWidget {
     Q_OBJECT
 
@@ -30,27 +29,28 @@ public:
     explicit Formmain(Clock* clock = nullptr);
 
 private:
+    // Where the window is with its drill.
+    enum class Phase {
+        // The learner types the drill's lines.
+        typing,
+        // From the check that finishes the drill until the learner's OK
+        // brings the default drill back: whatever lands in the box belongs
+        // to no drill, a lesson chosen starts nothing, and the box takes no
+        // typing.
+        awaitingOk,
+    };
+
     void inputtextChanged(const QString& content);
     void List1SelectionChanged(int row);
     void Timer1Tick();
     void completeDrill();
 
     void apply(const DisplayState& state);
-    void announce(const DisplayState& state, const QString& heading = {});
-    void returnToBox();
-    void settleLater();
-    void settle();
     void emptyInput();
 
     PracticeDrill drill;
+    Phase phase = Phase::typing;
     Clock* clock;
-
-    // Owed once the control at hand has finished with the learner's key or
-    // click, in this order: the focus back in the box, the announcements, and
-    // the box named after the line on show.
-    bool focusOwed = false;
-    QStringList announcementsOwed;
-    bool settling = false;
 
     LineLabel* text;
     QLineEdit* inputtext;

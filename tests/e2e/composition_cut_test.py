@@ -24,19 +24,19 @@ from kestrova_window import (CODES, DEFAULT_LINE, SKIPPED, TIMEOUT, Failure, dro
 COMPOSING = "丁"
 # A code after it that waits for a space everywhere too.
 NEXT = "万"
-SETTLE = 1.0  # long enough for a late commit from the input method to land
+LATE_COMMIT_WAIT = 1.0  # long enough for a late commit from the input method to land
 
 # Once what was wanted has landed, long enough for anything more to follow it.
-LANDED_SETTLE = 0.5
+AFTER_LANDING_WAIT = 0.5
 
 
-def box_after_settling(window, settle=SETTLE):
-    time.sleep(settle)
+def box_after_waiting(window, wait=LATE_COMMIT_WAIT):
+    time.sleep(wait)
     return window.shown()["input"]
 
 
-def expect_one_of(window, what, allowed, settle=SETTLE):
-    box = box_after_settling(window, settle)
+def expect_one_of(window, what, allowed, wait=LATE_COMMIT_WAIT):
+    box = box_after_waiting(window, wait)
     if box not in allowed:
         raise Failure(f"{what}: the box holds {box!r}, wanted one of {allowed!r}")
     print(f"{what}: the box holds {box!r}")
@@ -140,7 +140,7 @@ def type_on(session, window, box):
     except TimedOut:
         raise Failure(f"then the code of {NEXT}: the box holds {window.shown()['input']!r}, wanted one of {allowed!r}")
     # Nothing more lands a moment later.
-    expect_one_of(window, f"then the code of {NEXT}", allowed, settle=LANDED_SETTLE)
+    expect_one_of(window, f"then the code of {NEXT}", allowed, wait=AFTER_LANDING_WAIT)
     window.expect(line=DEFAULT_LINE, errors="0")
 
 

@@ -61,9 +61,11 @@ def drop_a_kept_code(session, cut):
         print(f"{session.setup} keeps the code after {cut}: Escape drops it")
         session.keys("Escape")
 TIMEOUT = 20
-# The completion message ignores keys for its first half second, as typed
-# before it could be seen: an answer waits this long.
-MESSAGE_DEAF_FOR = 0.6
+# The completion message's deaf moment: it ignores keys for its first half
+# second, as typed before it could be seen (the program's 500 ms). An answer
+# waits that long and a margin more.
+DEAF_MOMENT = 0.5
+DEAF_MOMENT_MARGIN = 0.1
 
 
 class Failure(Exception):

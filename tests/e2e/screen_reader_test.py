@@ -15,8 +15,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_session import wait_for  # noqa: E402
-from kestrova_window import (CODES, DEFAULT_LINE, MESSAGE_DEAF_FOR, TIMEOUT, Failure, TimedOut, main,  # noqa: E402
-                             open_window, type_characters)
+from kestrova_window import (CODES, DEAF_MOMENT, DEAF_MOMENT_MARGIN, DEFAULT_LINE, TIMEOUT, Failure,  # noqa: E402
+                             TimedOut, main, open_window, type_characters)
 
 
 class Listener:
@@ -120,7 +120,7 @@ def run(setup, kestrova, candidate_windows):
         type_characters(session, window, list("纪弛绿经妇"))
         wait_for(window.completion_message_up, "the completion message", TIMEOUT)
         listener.expect("the drill is finished", "练习完成！", once=("练习完成！",))
-        time.sleep(MESSAGE_DEAF_FOR)
+        time.sleep(DEAF_MOMENT + DEAF_MOMENT_MARGIN)
         session.keys("Return")
         window.expect(line=DEFAULT_LINE)
         listener.expect("after OK", DEFAULT_LINE, never=("纪弛绿经妇", "限取陛刀好妈姆马邓艰"))

@@ -84,7 +84,7 @@ private:
     QLineEdit* box() const { return window->findChild<QLineEdit*>(u"inputtext"_s); }
     QListWidget* lessons() const { return window->findChild<QListWidget*>(u"List1"_s); }
     // Long past any of the window's short waits.
-    void settle()
+    void outwaitTheShortWaits()
     {
         clock.advance(1s);
         QTest::qWait(50);
@@ -112,12 +112,12 @@ void ImmCompositionTest::aFinishedCodeLandsOnce()
 {
     type(u"ggll"_s, u"一"_s);
     QCOMPARE(box()->text(), u"一"_s);
-    settle();
+    outwaitTheShortWaits();
     QCOMPARE(box()->text(), u"一"_s);
     // The rest of the line, and the line is judged right.
     for (const QChar character : defaultLine.mid(1))
         type(u"sgh"_s, character);
-    settle();
+    outwaitTheShortWaits();
     QCOMPARE(shown("text"), u"邪互巧上忐卡叔督止些"_s);
     QCOMPARE(shown("texterror"), u"0"_s);
     QCOMPARE(box()->text(), QString());
@@ -153,7 +153,7 @@ void ImmCompositionTest::aCutCodeLandsNothingAndTheNextCodeLandsAtOnce()
     cut(this);
     if (QTest::currentTestFailed())
         return;
-    settle();
+    outwaitTheShortWaits();
     QCOMPARE(shown("text"), lineAfter);
     // The code's letters, committed by Qt's context as it was reset, never land.
     QVERIFY2(!box()->text().contains(u'g') && !box()->text().contains(u'l'), qPrintable(box()->text()));
@@ -161,7 +161,7 @@ void ImmCompositionTest::aCutCodeLandsNothingAndTheNextCodeLandsAtOnce()
     QVERIFY2(box()->text().isEmpty() || box()->text() == u"一"_s, qPrintable(box()->text()));
     const QString before = box()->text();
     type(u"gs"_s, lineAfter.at(0));
-    settle();
+    outwaitTheShortWaits();
     QCOMPARE(box()->text(), before + lineAfter.at(0));
 }
 
@@ -198,7 +198,7 @@ void ImmCompositionTest::afterTheCompletionMessageTheLearnerTypesOn()
 
     QTRY_COMPARE(QApplication::focusWidget(), box());
     type(u"ggll"_s, u"一"_s);
-    settle();
+    outwaitTheShortWaits();
     QCOMPARE(box()->text(), u"一"_s);
 }
 
