@@ -95,7 +95,10 @@ private slots:
     void returnWithNoCodeAsksTheInputMethodNothing_data();
     void returnWithNoCodeAsksTheInputMethodNothing();
     void keysThatTypeDoNothingInTheList();
+    void controlCharactersCommittedWithTextNeverLand_data();
     void controlCharactersCommittedWithTextNeverLand();
+    void aControlCharacterCommittedWithACompositionNeverLands();
+    void arrowKeysInTheListStartEachLessonAtOnce_data();
     void arrowKeysInTheListStartEachLessonAtOnce();
     void completionMessageThenTheDefaultDrill();
     void keystrokesAfterTheFinishingCheckNeverReachTheNextDrill();
@@ -536,16 +539,33 @@ void MainWindowTest::keysThatTypeDoNothingInTheList()
     QCOMPARE(f.input()->text(), u"一丁"_s);
 }
 
+void MainWindowTest::controlCharactersCommittedWithTextNeverLand_data()
+{
+    // A table ending a code with Tab or Return may commit the key along with the character.
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("lands");
+    QTest::newRow("a tab after") << u"一\t"_s << u"一"_s;
+    QTest::newRow("a line feed before") << u"\n丁"_s << u"丁"_s;
+    QTest::newRow("a carriage return after") << u"万\r"_s << u"万"_s;
+    QTest::newRow("a next line before, a delete after") << u"\u0085工\u007f"_s << u"工"_s;
+    QTest::newRow("an escape alone") << u"\u001b"_s << QString();
+    QTest::newRow("no control character") << u"丐"_s << u"丐"_s;
+}
+
 void MainWindowTest::controlCharactersCommittedWithTextNeverLand()
 {
+    QFETCH(QString, commit);
+    QFETCH(QString, lands);
     FormmainFixture f;
-    // A table ending a code with Tab or Return may commit the key along with the character.
-    const QString commits[] = {u"一\t"_s, u"\n丁"_s, u"万\r"_s, u"\u0085工\u007f"_s, u"\u001b"_s, u"丐"_s};
-    for (const QString& commit : commits)
-        f.commit(commit);
-    QCOMPARE(f.input()->text(), u"一丁万工丐"_s);
+    f.commit(commit);
+    QCOMPARE(f.input()->text(), lands);
+}
 
+void MainWindowTest::aControlCharacterCommittedWithACompositionNeverLands()
+{
     // With a composition in the same event, the composition stays on show.
+    FormmainFixture f;
+    f.commit(u"一丁万工丐"_s);
     QInputMethodEvent event(u"gl"_s, {});
     event.setCommitString(u"功\t"_s);
     QApplication::sendEvent(f.input(), &event);
@@ -554,34 +574,60 @@ void MainWindowTest::controlCharactersCommittedWithTextNeverLand()
     QCOMPARE(f.display(), (QStringList{u"邪互巧上忐卡叔督止些"_s, {}, u"0"_s, u"600"_s, u"0"_s}));
 }
 
-void MainWindowTest::arrowKeysInTheListStartEachLessonAtOnce()
+void MainWindowTest::arrowKeysInTheListStartEachLessonAtOnce_data()
 {
-    FormmainFixture f;
+    QTest::addColumn<std::vector<Qt::Key>>("before"); // the steps of the rows above
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("startsALesson");
     const struct {
+        const char* name;
         Qt::Key key;
         QString line;
         bool startsALesson;
     } steps[] = {
         // From no selection the first step starts the caption on show, the first lesson.
-        {Qt::Key_Down, u"一丁卜匕了厂乙工丐正"_s, true},
-        {Qt::Key_Down, u"二力十子又九七人入八"_s, true},
-        {Qt::Key_Up, u"一丁卜匕了厂乙工丐正"_s, true},
+        {"Down from no selection", Qt::Key_Down, u"一丁卜匕了厂乙工丐正"_s, true},
+        {"Down from the first lesson", Qt::Key_Down, u"二力十子又九七人入八"_s, true},
+        {"Up from the second", Qt::Key_Up, u"一丁卜匕了厂乙工丐正"_s, true},
         // At either end a step moves nowhere: nothing starts, and typing goes on in the box.
-        {Qt::Key_Up, u"一丁卜匕了厂乙工丐正"_s, false},
-        {Qt::Key_End, u"清晨的小城很安静，街"_s, true},
-        {Qt::Key_Down, u"清晨的小城很安静，街"_s, false},
+        {"Up at the first", Qt::Key_Up, u"一丁卜匕了厂乙工丐正"_s, false},
+        {"End", Qt::Key_End, u"清晨的小城很安静，街"_s, true},
+        {"Down at the last", Qt::Key_Down, u"清晨的小城很安静，街"_s, false},
     };
+    std::vector<Qt::Key> before;
     for (const auto& step : steps) {
+        QTest::newRow(step.name) << before << step.key << step.line << step.startsALesson;
+        before.push_back(step.key);
+    }
+}
+
+void MainWindowTest::arrowKeysInTheListStartEachLessonAtOnce()
+{
+    QFETCH(std::vector<Qt::Key>, before);
+    QFETCH(Qt::Key, key);
+    QFETCH(QString, line);
+    QFETCH(bool, startsALesson);
+    FormmainFixture f;
+    // The line's first character typed, then Tab to the list: what was typed.
+    const auto typeAndTab = [&f] {
         const QString typing = f.shown("text").left(1);
         f.commit(typing);
         QTest::keyClick(f.input(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), f.list());
-        QTest::keyClick(f.list(), step.key);
-        QCOMPARE(f.shown("text"), step.line);
+        return typing;
+    };
+    for (const Qt::Key earlier : before) {
+        typeAndTab();
+        QTest::keyClick(f.list(), earlier);
         QTRY_COMPARE(QApplication::focusWidget(), f.input());
-        QCOMPARE(f.input()->text(), step.startsALesson ? QString() : typing);
         f.input()->setText(QString());
     }
+    const QString typing = typeAndTab();
+    QCOMPARE(QApplication::focusWidget(), f.list());
+    QTest::keyClick(f.list(), key);
+    QCOMPARE(f.shown("text"), line);
+    QTRY_COMPARE(QApplication::focusWidget(), f.input());
+    QCOMPARE(f.input()->text(), startsALesson ? QString() : typing);
     QCOMPARE(f.list()->selectedItems().size(), 1);
 }
 
