@@ -1661,51 +1661,57 @@ class InputMethodSoakTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void everyOrderAndEveryGap_data();
     void everyOrderAndEveryGap();
 };
 
+void InputMethodSoakTest::everyOrderAndEveryGap_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("fcitx5's table") << Kind::Fcitx5Table;
+    QTest::newRow("IBus's table") << Kind::IBusTable;
+    QTest::newRow("a Windows input method") << Kind::WindowsIme;
+}
+
 void InputMethodSoakTest::everyOrderAndEveryGap()
 {
+    QFETCH(Kind, kind);
+    const char* name = QTest::currentDataTag();
     constexpr int stepsOfEachKind = 20000;
     const unsigned seed = qEnvironmentVariableIsSet("KESTROVA_SOAK_SEED")
         ? static_cast<unsigned>(qEnvironmentVariableIntValue("KESTROVA_SOAK_SEED"))
         : 20261214u;
     const CodeTable table;
-    for (const Kind kind : {Kind::Fcitx5Table, Kind::IBusTable, Kind::WindowsIme}) {
-        const char* name = kind == Kind::IBusTable ? "IBus's table"
-            : kind == Kind::Fcitx5Table            ? "fcitx5's table"
-                                                   : "a Windows input method";
-        Learner learner(seed, table);
-        std::vector<Step> played;
-        int completions = 0;
-        std::map<QString, int> tally;
-        std::optional<QString> failure;
-        {
-            Session session(kind, table, [&](const Session& current) -> std::optional<Step> {
-                if (current.played >= stepsOfEachKind)
-                    return std::nullopt;
-                played.push_back(learner.next(current));
-                return played.back();
-            });
-            failure = session.run();
-            completions = session.completions;
-            tally = session.tally;
-        }
-        if (failure) {
-            const std::vector<Step> shortest = shrink(kind, table, played);
-            std::printf("input method soak: seed %u, %s: after %zu steps, %s\nshortest sequence found (%zu steps):\n",
-                        seed, name, played.size(), qPrintable(*failure), shortest.size());
-            for (const Step& step : shortest)
-                std::printf("  %s\n", qPrintable(describe(step)));
-            QFAIL(qPrintable(replay(kind, table, shortest).value_or(*failure)));
-        }
-        std::printf("input method soak: seed %u, %s: %zu steps, %d completion messages answered:", seed, name,
-                    played.size(), completions);
-        for (const auto& [step, count] : tally)
-            std::printf(" %d %s;", count, qPrintable(step));
-        std::printf("\n");
-        QVERIFY(completions > 0);
+    Learner learner(seed, table);
+    std::vector<Step> played;
+    int completions = 0;
+    std::map<QString, int> tally;
+    std::optional<QString> failure;
+    {
+        Session session(kind, table, [&](const Session& current) -> std::optional<Step> {
+            if (current.played >= stepsOfEachKind)
+                return std::nullopt;
+            played.push_back(learner.next(current));
+            return played.back();
+        });
+        failure = session.run();
+        completions = session.completions;
+        tally = session.tally;
     }
+    if (failure) {
+        const std::vector<Step> shortest = shrink(kind, table, played);
+        std::printf("input method soak: seed %u, %s: after %zu steps, %s\nshortest sequence found (%zu steps):\n", seed,
+                    name, played.size(), qPrintable(*failure), shortest.size());
+        for (const Step& step : shortest)
+            std::printf("  %s\n", qPrintable(describe(step)));
+        QFAIL(qPrintable(replay(kind, table, shortest).value_or(*failure)));
+    }
+    std::printf("input method soak: seed %u, %s: %zu steps, %d completion messages answered:", seed, name,
+                played.size(), completions);
+    for (const auto& [step, count] : tally)
+        std::printf(" %d %s;", count, qPrintable(step));
+    std::printf("\n");
+    QVERIFY(completions > 0);
 }
 
 QTEST_MAIN(InputMethodSoakTest)
