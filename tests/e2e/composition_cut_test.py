@@ -17,6 +17,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_session import TimedOut, session_for, wait_for  # noqa: E402
+from input_method_habits import input_method_habit  # noqa: E402
 from kestrova_window import (CODES, DEFAULT_LINE, SKIPPED, TIMEOUT, Failure, drop_a_kept_code,  # noqa: E402
                              keeps_the_code, main, open_window, type_characters)
 
@@ -156,14 +157,10 @@ def back_in_the_window(session, window):
 CUTTING_KEYS = ("Home", "End", "Delete", "ctrl+a", "shift+Tab")
 
 
-# Keys an input method takes for its own mid-code: the code composes on, on
-# show in both, and the learner finishes it. Rime's Home and End move its
-# cursor in the code, Delete and Ctrl+A edit it; through fcitx5 it passes
-# shift+Tab on, and the box cuts the code in both. IBus's table takes Delete
-# (seen end to end: nothing reaches the box, and the code's next key goes on
-# with it).
-TAKES_THE_KEYS = {"ibus-rime": CUTTING_KEYS, "fcitx5-rime": ("Home", "End", "Delete", "ctrl+a"),
-                  "ibus-table": ("Delete",)}
+def takes_the_key(session, key):
+    """Whether the input method takes `key` for its own mid-code (keysItTakes):
+    the code composes on, on show in both, and the learner finishes it."""
+    return key in input_method_habit(session.input_method, "keysItTakes", ())
 
 
 def keys_while_composing(session, window):
@@ -173,7 +170,7 @@ def keys_while_composing(session, window):
         box = expect_cut_cleanly(window, f"{key} while {COMPOSING} composes", "一")
         if not window.box_has_focus():
             raise Failure(f"{key} while {COMPOSING} composes took the focus from the box")
-        if key in TAKES_THE_KEYS.get(session.input_method, ()):
+        if takes_the_key(session, key):
             session.keys("space")
             box = expect_one_of(window, f"then {COMPOSING} finished", ("一" + COMPOSING,))
         else:
@@ -190,7 +187,7 @@ def chord_while_composing(session, window):
     compose_after(session, window, "一")
     session.chord(("ctrl", "shift"), "End", let_go=("ctrl", "shift"))
     what = f"{chord}, Ctrl let go first, while {COMPOSING} composes"
-    if chord in TAKES_THE_KEYS.get(session.input_method, ()):
+    if takes_the_key(session, chord):
         box = expect_cut_cleanly(window, what, "一")
         session.keys("space")
         box = expect_one_of(window, f"then {COMPOSING} finished", ("一" + COMPOSING,))
@@ -203,16 +200,12 @@ def chord_while_composing(session, window):
     type_on(session, window, box)
 
 
-# What each input method commits when Return ends a code: its choice, judged
-# like any other commit.
-RETURN_COMMITS = {"ibus-table": CODES[COMPOSING], "fcitx5-wbx": CODES[COMPOSING],
-                  "ibus-rime": CODES[COMPOSING], "fcitx5-rime": CODES[COMPOSING]}
-
-
 def return_while_composing(session, window):
     compose_after(session, window, "一")
     session.keys("Return")
-    expect_one_of(window, f"Return while {COMPOSING} composes", ("一" + RETURN_COMMITS[session.input_method],))
+    # What the input method commits then is its choice, judged like any other commit.
+    commits = {"letters": CODES[COMPOSING]}[input_method_habit(session.input_method, "returnCommits")]
+    expect_one_of(window, f"Return while {COMPOSING} composes", ("一" + commits,))
     window.expect(line=DEFAULT_LINE, errors="0")
 
 

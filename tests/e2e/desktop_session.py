@@ -20,6 +20,7 @@ import threading
 import time
 import tty
 
+from input_method_habits import setup_habit
 from x_server import start_x_server
 
 CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "config")
@@ -90,11 +91,11 @@ class DesktopSession:
     # Where the program writes down what its window shows, if it does
     # (kestrova_window.ReportedWindow); None: it is read over AT-SPI.
     window_report = None
-    # Whether the learner may type the next code before the last has landed.
-    types_ahead = True
 
     def __init__(self, setup, candidate_windows=False):
         self.setup = setup
+        # Whether the learner may type the next code before the last has landed.
+        self.types_ahead = setup_habit(setup, "typesAhead", True)
         self.candidate_windows = candidate_windows
         _, self.input_method, self.qt_im_module = SETUPS[setup]
         self._processes = []
@@ -473,15 +474,6 @@ class WineSession(X11Session):
 
     def _fcitx5_context(self):
         return r"frontend:xim .*focus:1"
-
-    # Qt's Windows context asks the input method to cancel at the end of
-    # every composition, a committed one too, which a Windows input method
-    # does before it takes the next key; Wine turns that into a reset of the
-    # X input method that may reach fcitx5 after the next keys, and fcitx5
-    # drops them (seen end to end, often, with fcitx5 handing its code to the
-    # box to draw: the code typed on after a judged chunk, lost in part or
-    # whole). So here the learner types a code once the last has landed.
-    types_ahead = False
 
     def stop(self):
         prefix = getattr(self, "_prefix", None)

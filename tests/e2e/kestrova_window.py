@@ -8,6 +8,7 @@ import re
 import sys
 
 from desktop_session import NEEDS_QT, TimedOut, session_for, wait_for
+from input_method_habits import EVERY_CUT, input_method_habit, setup_habit
 
 # Wubi 86 codes as the learner types them. A space commits the first candidate,
 # unless the input method has already committed a four-key code with a single
@@ -23,33 +24,15 @@ CODES = {
 }
 
 DEFAULT_LINE = "一丁万工丐功鄢正焉下"
-# The one table of the places where a component keeps a code that the box cut
-# short, and no program can make it forget it: there, and nowhere else, the
-# learner drops it with Escape, as the README says. A key: the set-up, or the
-# input method in every set-up; its value: the cuts it keeps the code through
-# (EVERY_CUT for all of them), with the evidence.
-EVERY_CUT = "every cut"
-KEEPS_THE_CODE = {
-    # ibus-rime's engine keeps its composition through a reset and a focus-out
-    # (both do nothing in it): seen end to end, as the composition comes back
-    # in the box after a lesson choice, OK or a key passed on.
-    "ibus-rime": EVERY_CUT,
-    # Qt 6.8's own Wayland text input (text-input-v3): QInputMethod::reset()
-    # clears only Qt's copy of the preedit, and the protocol has no request
-    # to make the input method forget it. Seen end to end on Debian 13:
-    # GNOME's IBus keeps a code it hid as it passed Home or End on, and one
-    # it passed Ctrl+A or Shift+Tab on (it ends one on a click itself);
-    # sway's fcitx5 keeps one through a lesson picked with the mouse and
-    # through Ctrl+A and Shift+Tab.
-    "gnome-ibus-native": ("Home", "End", "ctrl+shift+End", "ctrl+a", "shift+Tab"),
-    "wayland-fcitx5-native": ("a click", "ctrl+a", "shift+Tab"),
-}
 
 
 def keeps_the_code(session, cut):
-    """Whether the input method keeps a code that `cut` ended in the box."""
-    for key in (session.setup, session.input_method):
-        kept = KEEPS_THE_CODE.get(key, ())
+    """Whether the input method keeps a code that `cut` ended in the box, and
+    no program can make it forget it: there, and nowhere else, the learner
+    drops it with Escape, as the README says. The set-up or the input method
+    may keep it (keepsTheCode: the cuts it keeps a code through)."""
+    for kept in (setup_habit(session.setup, "keepsTheCode", ()),
+                 input_method_habit(session.input_method, "keepsTheCode", ())):
         if kept == EVERY_CUT or cut in kept:
             return True
     return False

@@ -158,6 +158,13 @@ void noteAnnouncements(const FormmainFixture& f)
     });
 }
 
+// A lesson chosen in the list, and what the learner hears of it.
+struct LessonChoice {
+    std::function<void(const FormmainFixture&)> choose;
+    QString caption;
+    QString line;
+};
+
 QStringList namesToldOf(QObject* object)
 {
     QStringList names;
@@ -177,8 +184,10 @@ private slots:
     void init();
     void eachJudgedChunkAndLessonIsAnnounced();
     void anotherWindowGoneTakesNoAnnouncementsWithIt();
+    void tabToTheListTellsOfTheCaptionOnShow_data();
     void tabToTheListTellsOfTheCaptionOnShow();
     void theListHasEveryLessonAndMarksOnlyTheChosenOne();
+    void aLessonChosenInTheListSaysItsLineOnce_data();
     void aLessonChosenInTheListSaysItsLineOnce();
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     void theBoxBackAfterAnAnnouncementHasItsOwnDescription();
@@ -249,22 +258,35 @@ void AccessibilityTest::anotherWindowGoneTakesNoAnnouncementsWithIt()
     QTRY_COMPARE(announcements(), announcedWith({u"错字数 1"_s}, u"邪互巧上忐卡叔督止些"_s));
 }
 
+void AccessibilityTest::tabToTheListTellsOfTheCaptionOnShow_data()
+{
+    QTest::addColumn<bool>("lastChosen"); // the last lesson chosen with End first
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("nothing chosen") << false << u"简单一区"_s;
+    QTest::newRow("the last lesson chosen") << true << u"文章练习"_s;
+}
+
 void AccessibilityTest::tabToTheListTellsOfTheCaptionOnShow()
 {
+    QFETCH(bool, lastChosen);
+    QFETCH(QString, caption);
     FormmainFixture f;
-    for (const QString& caption : {u"简单一区"_s, u"文章练习"_s}) {
-        told.clear();
+    if (lastChosen) {
         QTest::keyClick(f.input(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), f.list());
-        // Told once: Qt tells of the list's focus, then the window of the
-        // item on show, which a screen reader reads last.
-        QTRY_COMPARE(itemsFocusedIn(f.list()), QStringList{caption});
-        QTest::qWait(50);
-        QCOMPARE(itemsFocusedIn(f.list()), QStringList{caption});
-        QVERIFY(firstTold(focusIn(f.list(), false)) < firstTold(focusIn(f.list(), true)));
         QTest::keyClick(f.list(), Qt::Key_End);
         QTRY_COMPARE(QApplication::focusWidget(), f.input());
     }
+    told.clear();
+    QTest::keyClick(f.input(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.list());
+    // Told once: Qt tells of the list's focus, then the window of the item
+    // on show, which a screen reader reads last.
+    QTRY_COMPARE(itemsFocusedIn(f.list()), QStringList{caption});
+    QTest::qWait(50);
+    QCOMPARE(itemsFocusedIn(f.list()), QStringList{caption});
+    QVERIFY(firstTold(focusIn(f.list(), false)) < firstTold(focusIn(f.list(), true)));
+    QTest::keyClick(f.list(), Qt::Key_End);
+    QTRY_COMPARE(QApplication::focusWidget(), f.input());
 }
 
 void AccessibilityTest::theListHasEveryLessonAndMarksOnlyTheChosenOne()
@@ -306,34 +328,41 @@ void AccessibilityTest::theListHasEveryLessonAndMarksOnlyTheChosenOne()
     QVERIFY(list->child(6)->state().focused);
 }
 
+void AccessibilityTest::aLessonChosenInTheListSaysItsLineOnce_data()
+{
+    // Each row chooses after the choices of the rows before it.
+    QTest::addColumn<std::vector<LessonChoice>>("choices"); // the last one's is heard
+    const LessonChoice choices[] = {
+        {[](const FormmainFixture& f) { QTest::keyClick(f.list(), Qt::Key_End); }, u"文章练习"_s,
+         u"清晨的小城很安静，街"_s},
+        {[](const FormmainFixture& f) { QTest::keyClick(f.list(), Qt::Key_Up); }, u"五笔五区"_s,
+         u"忆子妇双比敢恨怪尼也"_s},
+        {[](const FormmainFixture& f) { f.clickLesson(3); }, u"五笔一区"_s, u"大三七开末左夺寺于基"_s},
+    };
+    const char* names[] = {"End", "Up", "a click"};
+    for (std::size_t row = 0; row < std::size(choices); ++row)
+        QTest::newRow(names[row]) << std::vector<LessonChoice>(choices, choices + row + 1);
+}
+
 void AccessibilityTest::aLessonChosenInTheListSaysItsLineOnce()
 {
     // The box, taking the focus back, says its name, the new line; the
     // caption is announced after it.
+    QFETCH(std::vector<LessonChoice>, choices);
     FormmainFixture f;
     noteAnnouncements(f);
-    const struct {
-        const char* choice;
-        std::function<void()> choose;
-        QString caption;
-        QString line;
-    } choices[] = {
-        {"End", [&f] { QTest::keyClick(f.list(), Qt::Key_End); }, u"文章练习"_s, u"清晨的小城很安静，街"_s},
-        {"Up", [&f] { QTest::keyClick(f.list(), Qt::Key_Up); }, u"五笔五区"_s, u"忆子妇双比敢恨怪尼也"_s},
-        {"a click", [&f] { f.clickLesson(3); }, u"五笔一区"_s, u"大三七开末左夺寺于基"_s},
-    };
-    for (const auto& choice : choices) {
+    for (const LessonChoice& choice : choices) {
         QTest::keyClick(f.input(), Qt::Key_Tab);
         told.clear();
-        choice.choose();
+        choice.choose(f);
         QTRY_COMPARE(QApplication::focusWidget(), f.input());
         QTRY_COMPARE(announcements(), QStringList{choice.caption});
         QTest::qWait(50);
-        QVERIFY2(heardOfTheBox(f.input()) == choice.line + u"。"_s + choice.caption,
-                 qPrintable(choice.choice + u": "_s + heardOfTheBox(f.input())));
-        // Announcing the focus would cut the announcement short.
-        QVERIFY2(firstTold(focusIn(f.input(), false)) < firstTold(&Told::wentOut), choice.choice);
     }
+    const LessonChoice& heard = choices.back();
+    QCOMPARE(heardOfTheBox(f.input()), heard.line + u"。"_s + heard.caption);
+    // Announcing the focus would cut the announcement short.
+    QVERIFY(firstTold(focusIn(f.input(), false)) < firstTold(&Told::wentOut));
 }
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)

@@ -10,7 +10,8 @@
 // (commit, reset, the focus gone) is done at once on the module's side and in
 // its turn on the daemon's; and a Windows Wubi behind Qt's Windows input
 // context, which answers at once and commits its composition's letters when
-// it is reset.
+// it is reset. Each one's habits are read from docs/input-methods.json,
+// where the end-to-end tests read them too.
 //
 // First, what the learner meant, worked out from the learner's keys and the
 // input method's habits alone (`Intent`): every code the learner finished
@@ -57,6 +58,7 @@
 // shrunk to a short sequence, printed for a table test to keep.
 #include "formmain_fixture.h"
 
+#include "input_method_habits.h"
 #include "lesson_catalogue.h"
 
 #include <QPointer>
@@ -205,53 +207,47 @@ private:
 // module, and a Windows Wubi through Qt's own Windows input context (IMM32).
 enum class Kind { IBusTable, Fcitx5Table, WindowsIme };
 
-// What the input method shows while a code composes: fcitx5's table and a
-// Windows input method show the code's letters, IBus's table its candidate.
-bool showsLetters(Kind kind)
+// Their habits, by their names in the habits file.
+InputMethodHabits habitsOf(Kind kind)
 {
-    return kind != Kind::IBusTable;
+    if (kind == Kind::IBusTable)
+        return InputMethodHabits::read(u"ibus-table"_s, u"ibus"_s);
+    if (kind == Kind::Fcitx5Table)
+        return InputMethodHabits::read(u"fcitx5-wbx"_s, u"fcitx"_s);
+    return InputMethodHabits::read(u"windows-wubi"_s, u"windows"_s);
 }
 
 // An input method as its Wubi table behaves, seen end to end, and as its Qt
-// module answers what Qt asks of it, read from the module's source: what
-// each key makes it send to the focused control, what it does when reset,
-// told to commit, told of a click, or told where the focus went.
+// module answers what Qt asks of it, read from the module's source (its
+// habits): what each key makes it send to the focused control, what it does
+// when reset, told to commit, told of a click, or told where the focus went.
 class SimulatedInputMethod {
 public:
     // `reachesTheBox` hears of each event sent to the box, as it is sent.
     SimulatedInputMethod(Kind kind, const CodeTable& table, FormmainFixture& f,
                          std::function<void(QEvent*)> reachesTheBox)
-        : kind(kind)
+        : habits(habitsOf(kind))
         , table(table)
         , f(f)
         , reachesTheBox(std::move(reachesTheBox))
     {
-        // Reset: fcitx5's module commits its client preedit (the code's
-        // letters) and Qt's Windows context its composition string (the
-        // letters too) before the code goes; Qt's IBus module commits
-        // nothing.
         f.inputMethod.answerReset = [this] { reset(); };
-        // Commit: Qt's IBus module commits the preedit it was last sent,
-        // hidden or not, then resets; fcitx5's module and Qt's Windows
-        // context do nothing.
         f.inputMethod.answerCommit = [this] { commit(); };
-        // A click beside the composition: Qt's IBus module commits; fcitx5's
-        // module (with no daemon's own click) and Qt's Windows context reset.
+        // A click beside the composition.
         f.inputMethod.answerClick = [this](int cursorPosition) {
-            if (this->kind == Kind::IBusTable)
+            if (habits.clickBesideCommits)
                 commit();
             else if (!modulePreedit.isEmpty() && (cursorPosition <= 0 || cursorPosition >= modulePreedit.size()))
                 reset();
         };
         // The focus goes elsewhere (Qt tells the platform's input method
-        // just before it tells the application): fcitx5's module commits its
-        // client preedit to the control that had the focus, and the daemon,
-        // told of the focus going, drops the code, as IBus's table does; Qt's
-        // Windows context resets.
+        // just before it tells the application); the daemon, told of the
+        // focus going, drops the code.
         focusTold = QObject::connect(qGuiApp, &QGuiApplication::focusObjectChanged, [this](QObject* focus) {
-            if (this->kind == Kind::WindowsIme)
+            if (habits.focusLeaving == InputMethodHabits::FocusLeaving::Resets)
                 reset();
-            if (this->kind == Kind::Fcitx5Table && !modulePreedit.isEmpty() && lastFocus) {
+            if (habits.focusLeaving == InputMethodHabits::FocusLeaving::CommitsThePreeditToTheControlLeft
+                && !modulePreedit.isEmpty() && lastFocus) {
                 QInputMethodEvent late;
                 late.setCommitString(std::exchange(modulePreedit, QString()));
                 deliver(lastFocus, &late);
@@ -273,14 +269,12 @@ public:
 
     bool holdsCode() const { return !code.isEmpty(); }
 
-    // Qt's IBus and fcitx5 modules hand each key to the daemon and deliver
-    // its answer when it comes: keys are answered in the order they came,
-    // `delay` after they came at the soonest, and what Qt asks of the daemon
-    // meanwhile waits its turn behind them. (Windows' input methods answer
-    // at once: IMM32 runs in the program's own message loop.)
+    // Keys are answered in the order they came, `delay` after they came at
+    // the soonest (unless the module answers at once), and what Qt asks of
+    // the daemon meanwhile waits its turn behind them.
     void press(milliseconds delay, std::function<void()> key)
     {
-        toEngine(kind == Kind::WindowsIme ? 0ms : delay, std::move(key));
+        toEngine(habits.answersAtOnce ? 0ms : delay, std::move(key));
     }
     std::optional<std::chrono::steady_clock::time_point> nextAnswer() const
     {
@@ -316,14 +310,13 @@ public:
         }
         code += key;
         hidden = false;
-        // fcitx5's table and Windows' Wubi commit a complete four-letter code by themselves.
-        if (showsLetters(kind) && code.size() == 4 && table.complete(code)) {
+        if (habits.commitsAUniqueFourKeyCode && code.size() == 4 && table.complete(code)) {
             const QString character = table.candidate(code);
             code.clear();
             send(character, {});
             return;
         }
-        // IBus's table commits the candidate when a fifth key starts a new code.
+        // A fifth key commits the candidate and starts a new code.
         if (code.size() == 5) {
             const QString character = table.candidate(code.left(4));
             code = code.right(1);
@@ -375,13 +368,12 @@ public:
         hidden = false;
         send({}, shown());
     }
-    // A key that the tables do not use mid-code: IBus's hides the code,
-    // keeping it; fcitx5's commits the code's letters; a Windows input
-    // method keeps the code on show. Each passes it on.
+    // A key that the tables do not use mid-code, passed on.
     void cuttingKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {}, bool controlLetGoFirst = false)
     {
-        if (on && !code.isEmpty() && kind != Kind::WindowsIme) {
-            if (kind == Kind::IBusTable) {
+        using KeyPassedOn = InputMethodHabits::KeyPassedOn;
+        if (on && !code.isEmpty() && habits.keyPassedOnMidCode != KeyPassedOn::KeepsTheCodeOnShow) {
+            if (habits.keyPassedOnMidCode == KeyPassedOn::HidesTheCode) {
                 // Qt's module keeps the preedit it was sent, hidden or not.
                 if (!hidden) {
                     const QString kept = modulePreedit;
@@ -406,14 +398,11 @@ public:
         passOn(Qt::Key_Tab, u"\t"_s);
     }
     void shift() { passOn(Qt::Key_Shift, {}, Qt::ShiftModifier); }
-    // fcitx5's Ctrl+Space, or a Windows input method's: the Control press
-    // reaches the window first; then the input method commits the code's
-    // letters. IBus switched to a keyboard layout and back drops its code.
-    // Whether a key reached the focused control.
+    // The input method switched off or on: whether a key reached the focused control.
     bool toggle()
     {
         on = !on;
-        if (showsLetters(kind)) {
+        if (habits.switchedOffPassesCtrlThenCommitsTheLetters) {
             passOn(Qt::Key_Control, {}, Qt::ControlModifier);
             if (!on && !code.isEmpty())
                 send(std::exchange(code, QString()), {});
@@ -439,11 +428,11 @@ public:
         hidden = false;
         send(characters, {});
     }
-    // IBus commits again, late, what it was cut short on, before the
-    // learner's next key; a code it composes meanwhile stays on show.
+    // The input method commits again, late, what it was cut short on, before
+    // the learner's next key; a code it composes meanwhile stays on show.
     void recommit()
     {
-        if (kind != Kind::IBusTable)
+        if (!habits.commitsACutCodeAgainLate)
             return;
         toEngine(0ms, [this] {
             if (!cut.isEmpty())
@@ -455,7 +444,7 @@ private:
     // The module's own part at once, the daemon's in its turn.
     void reset()
     {
-        if (showsLetters(kind) && !modulePreedit.isEmpty())
+        if (habits.resetCommitsThePreedit && !modulePreedit.isEmpty())
             commitNow(std::exchange(modulePreedit, QString()));
         modulePreedit.clear();
         toEngine(0ms, [this] {
@@ -465,7 +454,7 @@ private:
     }
     void commit()
     {
-        if (kind != Kind::IBusTable)
+        if (!habits.commitCommitsThePreedit)
             return;
         if (!modulePreedit.isEmpty())
             commitNow(std::exchange(modulePreedit, QString()));
@@ -485,7 +474,7 @@ private:
     }
     QString shown() const
     {
-        if (showsLetters(kind))
+        if (habits.showsLetters)
             return code;
         const QString character = table.candidate(code);
         return character.isEmpty() ? code : character;
@@ -494,8 +483,7 @@ private:
     // method may commit again, late.
     void forget()
     {
-        // IBus commits again the character it showed, never the letters it
-        // shows for a code with none.
+        // The character it showed, never the letters it shows for a code with none.
         if (!code.isEmpty() && !hidden && !isLetters(shown()))
             cut = shown();
         code.clear();
@@ -542,15 +530,14 @@ private:
         // The window system knows which are down, whatever reaches the box:
         // none, by the time the input method answers a key late.
         f.holdModifiers(answeringLate ? Qt::NoModifier : down);
-        // IBus's table switches to Latin letters on a Shift released with no
-        // key of its own since it went down: a reset meanwhile forgets that
-        // key (the Tab of Shift+Tab, say).
+        // A Shift released with no key of its own since it went down: a
+        // reset meanwhile forgets that key (the Tab of Shift+Tab, say).
         if (key == Qt::Key_Shift && type == QEvent::KeyPress) {
             shiftDown = true;
             resetWhileShiftDown = false;
         } else if (key == Qt::Key_Shift) {
             shiftDown = false;
-            if (kind == Kind::IBusTable && resetWhileShiftDown && on) {
+            if (habits.shiftAfterAResetSwitchesToLatin && resetWhileShiftDown && on) {
                 on = false;
                 switchedItselfOff = true;
             }
@@ -571,12 +558,12 @@ private:
         QApplication::sendEvent(target, event);
     }
 
-    const Kind kind;
+    const InputMethodHabits habits;
     const CodeTable& table;
     FormmainFixture& f;
     std::function<void(QEvent*)> reachesTheBox;
     QString code;
-    bool hidden = false; // IBus's table hid the code it still holds
+    bool hidden = false; // the table hid the code it still holds
     bool on = true;
     QString cut; // the composition last cut short, for a late re-commit
     bool shiftDown = false;
@@ -585,8 +572,7 @@ private:
     bool switchedItselfOff = false;
     QPointer<QObject> lastFocus = QGuiApplication::focusObject();
     QMetaObject::Connection focusTold;
-    // What the module was last sent to show: IBus's commits it, fcitx5's
-    // commits it on reset and as the focus goes.
+    // What the module was last sent to show, which it may commit.
     QString modulePreedit;
     struct Answer {
         std::chrono::steady_clock::time_point due;
@@ -877,7 +863,7 @@ private:
 class Intent {
 public:
     Intent(Kind kind, const CodeTable& table, const TestClock& clock)
-        : kind(kind)
+        : habits(habitsOf(kind))
         , table(table)
         , clock(clock)
     {
@@ -919,7 +905,7 @@ public:
         if (!on)
             return typed(QString(key));
         code += key;
-        if (showsLetters(kind) && code.size() == 4 && table.complete(code))
+        if (habits.commitsAUniqueFourKeyCode && code.size() == 4 && table.complete(code))
             return finish(table.candidate(std::exchange(code, QString())));
         if (code.size() == 5)
             return finish(table.candidate(std::exchange(code, code.right(1)).left(4)));
@@ -1070,7 +1056,7 @@ private:
                 at = to;
     }
 
-    const Kind kind;
+    const InputMethodHabits habits;
     const CodeTable& table;
     const TestClock& clock;
     QString code; // the letters typed of the code in hand
@@ -1675,51 +1661,57 @@ class InputMethodSoakTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void everyOrderAndEveryGap_data();
     void everyOrderAndEveryGap();
 };
 
+void InputMethodSoakTest::everyOrderAndEveryGap_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("fcitx5's table") << Kind::Fcitx5Table;
+    QTest::newRow("IBus's table") << Kind::IBusTable;
+    QTest::newRow("a Windows input method") << Kind::WindowsIme;
+}
+
 void InputMethodSoakTest::everyOrderAndEveryGap()
 {
+    QFETCH(Kind, kind);
+    const char* name = QTest::currentDataTag();
     constexpr int stepsOfEachKind = 20000;
     const unsigned seed = qEnvironmentVariableIsSet("KESTROVA_SOAK_SEED")
         ? static_cast<unsigned>(qEnvironmentVariableIntValue("KESTROVA_SOAK_SEED"))
         : 20261214u;
     const CodeTable table;
-    for (const Kind kind : {Kind::Fcitx5Table, Kind::IBusTable, Kind::WindowsIme}) {
-        const char* name = kind == Kind::IBusTable ? "IBus's table"
-            : kind == Kind::Fcitx5Table            ? "fcitx5's table"
-                                                   : "a Windows input method";
-        Learner learner(seed, table);
-        std::vector<Step> played;
-        int completions = 0;
-        std::map<QString, int> tally;
-        std::optional<QString> failure;
-        {
-            Session session(kind, table, [&](const Session& current) -> std::optional<Step> {
-                if (current.played >= stepsOfEachKind)
-                    return std::nullopt;
-                played.push_back(learner.next(current));
-                return played.back();
-            });
-            failure = session.run();
-            completions = session.completions;
-            tally = session.tally;
-        }
-        if (failure) {
-            const std::vector<Step> shortest = shrink(kind, table, played);
-            std::printf("input method soak: seed %u, %s: after %zu steps, %s\nshortest sequence found (%zu steps):\n",
-                        seed, name, played.size(), qPrintable(*failure), shortest.size());
-            for (const Step& step : shortest)
-                std::printf("  %s\n", qPrintable(describe(step)));
-            QFAIL(qPrintable(replay(kind, table, shortest).value_or(*failure)));
-        }
-        std::printf("input method soak: seed %u, %s: %zu steps, %d completion messages answered:", seed, name,
-                    played.size(), completions);
-        for (const auto& [step, count] : tally)
-            std::printf(" %d %s;", count, qPrintable(step));
-        std::printf("\n");
-        QVERIFY(completions > 0);
+    Learner learner(seed, table);
+    std::vector<Step> played;
+    int completions = 0;
+    std::map<QString, int> tally;
+    std::optional<QString> failure;
+    {
+        Session session(kind, table, [&](const Session& current) -> std::optional<Step> {
+            if (current.played >= stepsOfEachKind)
+                return std::nullopt;
+            played.push_back(learner.next(current));
+            return played.back();
+        });
+        failure = session.run();
+        completions = session.completions;
+        tally = session.tally;
     }
+    if (failure) {
+        const std::vector<Step> shortest = shrink(kind, table, played);
+        std::printf("input method soak: seed %u, %s: after %zu steps, %s\nshortest sequence found (%zu steps):\n", seed,
+                    name, played.size(), qPrintable(*failure), shortest.size());
+        for (const Step& step : shortest)
+            std::printf("  %s\n", qPrintable(describe(step)));
+        QFAIL(qPrintable(replay(kind, table, shortest).value_or(*failure)));
+    }
+    std::printf("input method soak: seed %u, %s: %zu steps, %d completion messages answered:", seed, name,
+                played.size(), completions);
+    for (const auto& [step, count] : tally)
+        std::printf(" %d %s;", count, qPrintable(step));
+    std::printf("\n");
+    QVERIFY(completions > 0);
 }
 
 QTEST_MAIN(InputMethodSoakTest)

@@ -25,6 +25,28 @@ void pressKey(Qt::Key key)
         QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, key);
 }
 
+// What cuts a composition short, done to the window.
+using CutShort = std::function<void(FormmainFixture&)>;
+
+CutShort key(Qt::Key k, Qt::KeyboardModifiers modifiers = {})
+{
+    return [k, modifiers](FormmainFixture& f) { QTest::keyClick(f.input(), k, modifiers); };
+}
+
+void leaveTheBox(FormmainFixture& f)
+{
+    f.list()->setFocus(Qt::TabFocusReason);
+}
+
+// The learner's answer to the completion message.
+using Answer = std::function<void(QMessageBox*)>;
+
+// A click somewhere in the lesson list.
+using Click = std::function<void(const FormmainFixture&)>;
+
+// Keys as a keyboard sends them: presses and releases, in order.
+using Keys = std::vector<std::pair<QEvent::Type, Qt::Key>>;
+
 bool completionMessageUp()
 {
     return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
@@ -64,23 +86,35 @@ private slots:
     void mistakesAreCountedAndMissedCharactersComeBack();
     void undoAfterACheckBringsNothingBack();
     void choosingALessonStartsItAndReturnsTheFocus();
+    void aCompositionOpenAtALessonChoiceBelongsToNoLesson_data();
     void aCompositionOpenAtALessonChoiceBelongsToNoLesson();
+    void aCutCompositionLandsOnceAndNeverAsItsCode_data();
     void aCutCompositionLandsOnceAndNeverAsItsCode();
+    void aHiddenCodeIsForgottenOnceTheModifiersAreUp_data();
     void aHiddenCodeIsForgottenOnceTheModifiersAreUp();
+    void returnWithNoCodeAsksTheInputMethodNothing_data();
     void returnWithNoCodeAsksTheInputMethodNothing();
     void keysThatTypeDoNothingInTheList();
+    void controlCharactersCommittedWithTextNeverLand_data();
     void controlCharactersCommittedWithTextNeverLand();
+    void aControlCharacterCommittedWithACompositionNeverLands();
+    void arrowKeysInTheListStartEachLessonAtOnce_data();
     void arrowKeysInTheListStartEachLessonAtOnce();
     void completionMessageThenTheDefaultDrill();
     void keystrokesAfterTheFinishingCheckNeverReachTheNextDrill();
     void theInputMethodIsAskedNothingAsTheMessageComesAndGoes();
     void noControlGetsAWindowOfItsOwnThroughTheMessage();
+    void keystrokesInFlightDoNotDismissTheMessage_data();
     void keystrokesInFlightDoNotDismissTheMessage();
     void afterOkTheListShowsNothingSelectedAndAnyLessonStarts();
+    void everyClickInTheListReturnsTheFocus_data();
     void everyClickInTheListReturnsTheFocus();
+    void lessonCaptionsFitTheOneLineList_data();
     void lessonCaptionsFitTheOneLineList();
     void minutesAdvanceOnTheirOwn();
+    void layoutIsFixedAtItsDesignPositions_data();
     void layoutIsFixedAtItsDesignPositions();
+    void aNumberGrowsToTheRightAndALineFitsTheBox();
     void onlyTheBoxAndTheListTakeTheFocusInThatOrder();
     void everyLessonCharacterHasAGlyphInTheLineFont();
     void inputBoxShowsWholeCharactersInItsMiddle();
@@ -234,176 +268,166 @@ void MainWindowTest::choosingALessonStartsItAndReturnsTheFocus()
     QCOMPARE(f.shown("text"), u"冰普帝注洋淡学米料炒"_s);
 }
 
-void MainWindowTest::aCompositionOpenAtALessonChoiceBelongsToNoLesson()
+void MainWindowTest::aCompositionOpenAtALessonChoiceBelongsToNoLesson_data()
 {
     // Once the lesson has started, input methods commit a composition cut
     // short not at all, once, or twice (their Qt module and their daemon).
-    for (const int lateCommits : {0, 1, 2}) {
-        FormmainFixture f;
-        f.commit(u"一丁万工丐功鄢正焉"_s);
-        f.preedit(u"下"_s);
-        f.clickLesson(0);
-        QCOMPARE(QApplication::focusWidget(), f.input());
-        QCOMPARE(f.display(), (QStringList{u"一丁卜匕了厂乙工丐正"_s, {}, u"0"_s, u"0"_s, u"0"_s}));
-        // A modifier alone in between types nothing.
-        QTest::keyClick(f.input(), Qt::Key_Shift, Qt::ShiftModifier);
-        for (int late = 0; late < lateCommits; ++late)
-            f.commit(u"下"_s);
-        QCOMPARE(f.input()->text(), QString());
-
-        // Anything else committed lands, and so does the first code typed afterwards.
-        f.commit(u"，"_s);
-        f.preedit(u"g"_s);
-        f.commit(u"一"_s);
-        f.commit(u"下"_s);
-        QCOMPARE(f.input()->text(), u"，一下"_s);
-    }
+    QTest::addColumn<int>("lateCommits");
+    QTest::newRow("no late commit") << 0;
+    QTest::newRow("one late commit") << 1;
+    QTest::newRow("two late commits") << 2;
 }
 
-void MainWindowTest::aCutCompositionLandsOnceAndNeverAsItsCode()
+void MainWindowTest::aCompositionOpenAtALessonChoiceBelongsToNoLesson()
+{
+    QFETCH(int, lateCommits);
+    FormmainFixture f;
+    f.commit(u"一丁万工丐功鄢正焉"_s);
+    f.preedit(u"下"_s);
+    f.clickLesson(0);
+    QCOMPARE(QApplication::focusWidget(), f.input());
+    QCOMPARE(f.display(), (QStringList{u"一丁卜匕了厂乙工丐正"_s, {}, u"0"_s, u"0"_s, u"0"_s}));
+    // A modifier alone in between types nothing.
+    QTest::keyClick(f.input(), Qt::Key_Shift, Qt::ShiftModifier);
+    for (int late = 0; late < lateCommits; ++late)
+        f.commit(u"下"_s);
+    QCOMPARE(f.input()->text(), QString());
+
+    // Anything else committed lands, and so does the first code typed afterwards.
+    f.commit(u"，"_s);
+    f.preedit(u"g"_s);
+    f.commit(u"一"_s);
+    f.commit(u"下"_s);
+    QCOMPARE(f.input()->text(), u"，一下"_s);
+}
+
+void MainWindowTest::aCutCompositionLandsOnceAndNeverAsItsCode_data()
 {
     // 一 is typed; 丁 is composing, shown as its code (fcitx5's table, Rime)
     // or as the character (IBus's table). Then something cuts it short, in
     // the order the input methods and Qt deliver it.
-    const auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
-        return [k, modifiers](FormmainFixture& f) { QTest::keyClick(f.input(), k, modifiers); };
-    };
-    const auto leaveTheBox = [](FormmainFixture& f) { f.list()->setFocus(Qt::TabFocusReason); };
-    const struct {
-        const char* cut;
-        QString composing;
-        std::function<void(FormmainFixture&)> cutShort;
-        QString left; // in the box once the cut has settled
-        // The input method is told to forget its code, which a key the box
-        // swallowed or the focus leaving cut short: it may still hold it,
-        // shown or hidden (IBus's table).
-        bool forgotten = false;
-    } cases[] = {
-        // Keys the input method passes on while a code composes do nothing:
-        // no cursor moved, nothing selected, no focus gone, nothing
-        // committed; the code is gone, in the box and the input method.
-        {"Home", u"sgh"_s, key(Qt::Key_Home), u"一"_s, true},
-        {"End", u"sgh"_s, key(Qt::Key_End), u"一"_s, true},
-        {"Left", u"丁"_s, key(Qt::Key_Left), u"一"_s, true},
-        {"Delete", u"sgh"_s, key(Qt::Key_Delete), u"一"_s, true},
-        {"Ctrl+A", u"丁"_s, key(Qt::Key_A, Qt::ControlModifier), u"一"_s, true},
-        {"Shift+Tab", u"sgh"_s, key(Qt::Key_Backtab, Qt::ShiftModifier), u"一"_s, true},
-        {"Tab", u"丁"_s, key(Qt::Key_Tab), u"一"_s, true},
-        {"a click in the box", u"丁"_s,
-         [](FormmainFixture& f) { QTest::mouseClick(f.input(), Qt::LeftButton, {}, QPoint(4, 16)); }, u"一"_s},
-        // IBus's table hides the code, keeping it, and passes the key on.
-        {"Home as the code hides", u"丁"_s,
-         [](FormmainFixture& f) {
-             f.preedit(QString());
-             QTest::keyClick(f.input(), Qt::Key_Home);
-         },
-         u"一"_s, true},
-        // A modifier alone ends nothing: a key right after it still belongs to the code given up.
-        {"Home after Shift, as the code is given up", u"sgh"_s,
-         [](FormmainFixture& f) {
-             f.preedit(QString());
-             QTest::keyClick(f.input(), Qt::Key_Shift, Qt::ShiftModifier);
-             QTest::keyClick(f.input(), Qt::Key_Home);
-         },
-         u"一"_s, true},
-        // The input method commits the code's letters as they stand, then
-        // passes on the key that cut the code (fcitx5 on Home, End, Delete).
-        {"the letters, then the key", u"sgh"_s,
-         [](FormmainFixture& f) {
-             f.commit(u"sgh"_s);
-             QTest::keyClick(f.input(), Qt::Key_Home);
-         },
-         u"一"_s, true},
-        // The letters, then the Ctrl of the Ctrl+Space that committed them,
-        // passed on (fcitx5 switched off, on Wayland).
-        {"the letters, then Ctrl", u"sgh"_s,
-         [](FormmainFixture& f) {
-             f.commit(u"sgh"_s);
-             QTest::keyClick(f.input(), Qt::Key_Control, Qt::ControlModifier);
-         },
-         u"一"_s},
-        // The key first, then the letters (fcitx5 switched off with Ctrl+Space).
-        {"the key, then the letters", u"sgh"_s,
-         [](FormmainFixture& f) {
-             QTest::keyClick(f.input(), Qt::Key_Control, Qt::ControlModifier);
-             f.commit(u"sgh"_s);
-         },
-         u"一"_s},
-        // The keyboard leaves the box, then the letters come (fcitx5), or the
-        // letters come just before the focus goes (Rime through IBus).
-        {"the focus, then the letters", u"sgh"_s,
-         [&](FormmainFixture& f) {
-             leaveTheBox(f);
-             f.commit(u"sgh"_s);
-             f.commit(u"sgh"_s);
-         },
-         u"一"_s, true},
-        {"the letters, then the focus", u"sgh"_s,
-         [&](FormmainFixture& f) {
-             f.commit(u"sgh"_s);
-             leaveTheBox(f);
-         },
-         u"一"_s, true},
-        // The character committed as the focus goes (IBus's table) lands once.
-        {"the character, then the focus", u"丁"_s,
-         [&](FormmainFixture& f) {
-             f.commit(u"丁"_s);
-             leaveTheBox(f);
-         },
-         u"一丁"_s},
-        // With no code on show, letters are typed as they stand (an input
-        // method in its Latin mode).
-        {"letters with no code", QString(), [](FormmainFixture& f) { f.commit(u"abc"_s); }, u"一abc"_s},
-        // Return commits what the input method commits: its letters too, judged as typed.
-        {"Return", u"sgh"_s, [](FormmainFixture& f) { f.commit(u"sgh"_s); }, u"一sgh"_s},
-        // IBus's table hides the character it showed, then commits the letters.
-        {"Return, the character on show", u"丁"_s,
-         [](FormmainFixture& f) {
-             f.preedit(QString());
-             f.commit(u"sgh"_s);
-         },
-         u"一sgh"_s},
-        // Return's letters are the learner's choice, whatever modifier follows them.
-        {"Return, then a modifier alone", u"sgh"_s,
-         [](FormmainFixture& f) {
-             f.commit(u"sgh"_s);
-             QTest::keyClick(f.input(), Qt::Key_Shift, Qt::ShiftModifier);
-         },
-         u"一sgh"_s},
-        {"Return, and the next code at once", u"sgh"_s,
-         [](FormmainFixture& f) {
-             f.commit(u"sgh"_s);
-             f.preedit(u"s"_s);
-         },
-         u"一sgh"_s},
-        // Shift alone mid-code is the learner's own key, not a cut.
-        {"Shift alone, then Return", u"sgh"_s,
-         [](FormmainFixture& f) {
-             QTest::keyClick(f.input(), Qt::Key_Shift, Qt::ShiftModifier);
-             f.commit(u"sgh"_s);
-         },
-         u"一sgh"_s},
-    };
-    for (const auto& c : cases) {
-        FormmainFixture f;
-        f.commit(u"一"_s);
-        f.preedit(c.composing);
-        c.cutShort(f);
-        f.wait(300ms); // past the moment a key or a focus change may follow the commit
-        QVERIFY2(f.input()->text() == c.left, qPrintable(u"%1: the box holds %2"_s.arg(c.cut, f.input()->text())));
-        QVERIFY2(f.inputMethod.asked.contains(u"reset"_s) == c.forgotten,
-                 qPrintable(u"%1: the input method was asked %2"_s.arg(c.cut, f.inputMethod.asked.join(u", "_s))));
+    QTest::addColumn<QString>("composing");
+    QTest::addColumn<CutShort>("cutShort");
+    QTest::addColumn<QString>("left"); // in the box once the cut has settled
+    // The input method is told to forget its code, which a key the box
+    // swallowed or the focus leaving cut short: it may still hold it, shown
+    // or hidden (IBus's table).
+    QTest::addColumn<bool>("forgotten");
+    // Keys the input method passes on while a code composes do nothing:
+    // no cursor moved, nothing selected, no focus gone, nothing
+    // committed; the code is gone, in the box and the input method.
+    QTest::newRow("Home") << u"sgh"_s << CutShort(key(Qt::Key_Home)) << u"一"_s << true;
+    QTest::newRow("End") << u"sgh"_s << CutShort(key(Qt::Key_End)) << u"一"_s << true;
+    QTest::newRow("Left") << u"丁"_s << CutShort(key(Qt::Key_Left)) << u"一"_s << true;
+    QTest::newRow("Delete") << u"sgh"_s << CutShort(key(Qt::Key_Delete)) << u"一"_s << true;
+    QTest::newRow("Ctrl+A") << u"丁"_s << CutShort(key(Qt::Key_A, Qt::ControlModifier)) << u"一"_s << true;
+    QTest::newRow("Shift+Tab") << u"sgh"_s << CutShort(key(Qt::Key_Backtab, Qt::ShiftModifier)) << u"一"_s << true;
+    QTest::newRow("Tab") << u"丁"_s << CutShort(key(Qt::Key_Tab)) << u"一"_s << true;
+    QTest::newRow("a click in the box") << u"丁"_s << CutShort([](FormmainFixture& f) {
+        QTest::mouseClick(f.input(), Qt::LeftButton, {}, QPoint(4, 16));
+    }) << u"一"_s << false;
+    // IBus's table hides the code, keeping it, and passes the key on.
+    QTest::newRow("Home as the code hides") << u"丁"_s << CutShort([](FormmainFixture& f) {
+        f.preedit(QString());
+        QTest::keyClick(f.input(), Qt::Key_Home);
+    }) << u"一"_s << true;
+    // A modifier alone ends nothing: a key right after it still belongs to the code given up.
+    QTest::newRow("Home after Shift, as the code is given up") << u"sgh"_s << CutShort([](FormmainFixture& f) {
+        f.preedit(QString());
+        QTest::keyClick(f.input(), Qt::Key_Shift, Qt::ShiftModifier);
+        QTest::keyClick(f.input(), Qt::Key_Home);
+    }) << u"一"_s << true;
+    // The input method commits the code's letters as they stand, then
+    // passes on the key that cut the code (fcitx5 on Home, End, Delete).
+    QTest::newRow("the letters, then the key") << u"sgh"_s << CutShort([](FormmainFixture& f) {
+        f.commit(u"sgh"_s);
+        QTest::keyClick(f.input(), Qt::Key_Home);
+    }) << u"一"_s << true;
+    // The letters, then the Ctrl of the Ctrl+Space that committed them,
+    // passed on (fcitx5 switched off, on Wayland).
+    QTest::newRow("the letters, then Ctrl") << u"sgh"_s << CutShort([](FormmainFixture& f) {
+        f.commit(u"sgh"_s);
+        QTest::keyClick(f.input(), Qt::Key_Control, Qt::ControlModifier);
+    }) << u"一"_s << false;
+    // The key first, then the letters (fcitx5 switched off with Ctrl+Space).
+    QTest::newRow("the key, then the letters") << u"sgh"_s << CutShort([](FormmainFixture& f) {
+        QTest::keyClick(f.input(), Qt::Key_Control, Qt::ControlModifier);
+        f.commit(u"sgh"_s);
+    }) << u"一"_s << false;
+    // The keyboard leaves the box, then the letters come (fcitx5), or the
+    // letters come just before the focus goes (Rime through IBus).
+    QTest::newRow("the focus, then the letters") << u"sgh"_s << CutShort([](FormmainFixture& f) {
+        leaveTheBox(f);
+        f.commit(u"sgh"_s);
+        f.commit(u"sgh"_s);
+    }) << u"一"_s << true;
+    QTest::newRow("the letters, then the focus") << u"sgh"_s << CutShort([](FormmainFixture& f) {
+        f.commit(u"sgh"_s);
+        leaveTheBox(f);
+    }) << u"一"_s << true;
+    // The character committed as the focus goes (IBus's table) lands once.
+    QTest::newRow("the character, then the focus") << u"丁"_s << CutShort([](FormmainFixture& f) {
+        f.commit(u"丁"_s);
+        leaveTheBox(f);
+    }) << u"一丁"_s << false;
+    // With no code on show, letters are typed as they stand (an input
+    // method in its Latin mode).
+    QTest::newRow("letters with no code")
+        << QString() << CutShort([](FormmainFixture& f) { f.commit(u"abc"_s); }) << u"一abc"_s << false;
+    // Return commits what the input method commits: its letters too, judged as typed.
+    QTest::newRow("Return") << u"sgh"_s << CutShort([](FormmainFixture& f) { f.commit(u"sgh"_s); }) << u"一sgh"_s
+                            << false;
+    // IBus's table hides the character it showed, then commits the letters.
+    QTest::newRow("Return, the character on show") << u"丁"_s << CutShort([](FormmainFixture& f) {
+        f.preedit(QString());
+        f.commit(u"sgh"_s);
+    }) << u"一sgh"_s << false;
+    // Return's letters are the learner's choice, whatever modifier follows them.
+    QTest::newRow("Return, then a modifier alone") << u"sgh"_s << CutShort([](FormmainFixture& f) {
+        f.commit(u"sgh"_s);
+        QTest::keyClick(f.input(), Qt::Key_Shift, Qt::ShiftModifier);
+    }) << u"一sgh"_s << false;
+    QTest::newRow("Return, and the next code at once") << u"sgh"_s << CutShort([](FormmainFixture& f) {
+        f.commit(u"sgh"_s);
+        f.preedit(u"s"_s);
+    }) << u"一sgh"_s << false;
+    // Shift alone mid-code is the learner's own key, not a cut.
+    QTest::newRow("Shift alone, then Return") << u"sgh"_s << CutShort([](FormmainFixture& f) {
+        QTest::keyClick(f.input(), Qt::Key_Shift, Qt::ShiftModifier);
+        f.commit(u"sgh"_s);
+    }) << u"一sgh"_s << false;
+}
 
-        // Typing goes on through the input method, where the learner left off.
-        if (QApplication::focusWidget() != f.input())
-            QTest::keyClick(f.list(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), f.input());
-        f.preedit(u"dnv"_s);
-        f.commit(u"万"_s);
-        QVERIFY2(f.input()->text() == c.left + u"万"_s,
-                 qPrintable(u"%1, then 万: the box holds %2"_s.arg(c.cut, f.input()->text())));
-        QVERIFY2(!f.input()->hasSelectedText(), c.cut);
-    }
+void MainWindowTest::aCutCompositionLandsOnceAndNeverAsItsCode()
+{
+    QFETCH(QString, composing);
+    QFETCH(CutShort, cutShort);
+    QFETCH(QString, left);
+    QFETCH(bool, forgotten);
+    FormmainFixture f;
+    f.commit(u"一"_s);
+    f.preedit(composing);
+    cutShort(f);
+    f.wait(300ms); // past the moment a key or a focus change may follow the commit
+    QCOMPARE(f.input()->text(), left);
+    QVERIFY2(f.inputMethod.asked.contains(u"reset"_s) == forgotten,
+             qPrintable(u"the input method was asked: "_s + f.inputMethod.asked.join(u", "_s)));
+
+    // Typing goes on through the input method, where the learner left off.
+    if (QApplication::focusWidget() != f.input())
+        QTest::keyClick(f.list(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.input());
+    f.preedit(u"dnv"_s);
+    f.commit(u"万"_s);
+    QCOMPARE(f.input()->text(), left + u"万"_s);
+    QVERIFY(!f.input()->hasSelectedText());
+}
+
+void MainWindowTest::returnWithNoCodeAsksTheInputMethodNothing_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Return") << Qt::Key_Return;
+    QTest::newRow("Enter") << Qt::Key_Enter;
 }
 
 void MainWindowTest::returnWithNoCodeAsksTheInputMethodNothing()
@@ -411,86 +435,80 @@ void MainWindowTest::returnWithNoCodeAsksTheInputMethodNothing()
     // A line edit asks the input method to commit on Return, which makes
     // IBus reset: a code the learner's next keys, already on their way to
     // it, begin would be lost. Return means nothing to the box.
+    QFETCH(Qt::Key, key);
     FormmainFixture f;
     f.commit(u"一"_s);
     f.inputMethod.asked.clear();
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
-        QTest::keyClick(f.input(), key);
+    QTest::keyClick(f.input(), key);
     QCOMPARE(f.inputMethod.asked, QStringList());
     QCOMPARE(f.input()->text(), u"一"_s);
 }
 
-void MainWindowTest::aHiddenCodeIsForgottenOnceTheModifiersAreUp()
+void MainWindowTest::aHiddenCodeIsForgottenOnceTheModifiersAreUp_data()
 {
     // IBus's table hides its code and passes a chord's key on. Told to forget
     // the code while a modifier is still down, it would take the modifier's
     // release for a key of its own (Shift's, for its switch to Latin letters):
     // the learner's next code would land as its letters. The keys come as a
     // keyboard sends them, each with the modifiers down before it.
-    using Key = std::pair<QEvent::Type, Qt::Key>;
     constexpr auto press = QEvent::KeyPress;
     constexpr auto release = QEvent::KeyRelease;
-    const struct {
-        const char* keys;
-        std::vector<Key> cut;     // up to the last key before every modifier is up
-        std::vector<Key> lastKey; // then the input method is told to forget the code
-    } cases[] = {
-        {"Shift+Tab",
-         {{press, Qt::Key_Shift}, {press, Qt::Key_Backtab}, {release, Qt::Key_Backtab}},
-         {{release, Qt::Key_Shift}}},
-        {"Ctrl+Shift+End, Ctrl let go first",
-         {{press, Qt::Key_Control},
-          {press, Qt::Key_Shift},
-          {press, Qt::Key_End},
-          {release, Qt::Key_End},
-          {release, Qt::Key_Control}},
-         {{release, Qt::Key_Shift}}},
-        {"Ctrl+Shift+End, Shift let go first",
-         {{press, Qt::Key_Control},
-          {press, Qt::Key_Shift},
-          {press, Qt::Key_End},
-          {release, Qt::Key_End},
-          {release, Qt::Key_Shift}},
-         {{release, Qt::Key_Control}}},
-        // The input method takes Ctrl's release itself: no reset is owed any
-        // more, and none comes in the middle of the next code.
-        {"Ctrl+End, Ctrl's release the input method's",
-         {{press, Qt::Key_Control}, {press, Qt::Key_End}, {release, Qt::Key_End}},
-         {}},
-    };
-    for (const auto& c : cases) {
-        FormmainFixture f;
-        f.commit(u"一"_s);
-        f.preedit(u"丁"_s);
-        f.preedit(QString());
-        Qt::KeyboardModifiers down;
-        const auto send = [&](const Key& key) {
-            QKeyEvent event(key.first, key.second, down);
-            QApplication::sendEvent(f.input(), &event);
-            const Qt::KeyboardModifiers own = key.second == Qt::Key_Shift ? Qt::ShiftModifier
-                : key.second == Qt::Key_Control                           ? Qt::ControlModifier
-                                                                          : Qt::NoModifier;
-            down = key.first == press ? down | own : down & ~own;
-        };
-        for (const Key& key : c.cut)
-            send(key);
-        QVERIFY2(f.inputMethod.asked.isEmpty(), c.keys);
-        for (const Key& key : c.lastKey)
-            send(key);
-        QVERIFY2(f.inputMethod.asked == QStringList(c.lastKey.empty() ? 0 : 1, u"reset"_s),
-                 qPrintable(u"%1: %2"_s.arg(c.keys, f.inputMethod.asked.join(u", "_s))));
-        QCOMPARE(QApplication::focusWidget(), f.input());
+    QTest::addColumn<Keys>("cut");     // up to the last key before every modifier is up
+    QTest::addColumn<Keys>("lastKey"); // then the input method is told to forget the code
+    QTest::newRow("Shift+Tab") << Keys{{press, Qt::Key_Shift}, {press, Qt::Key_Backtab}, {release, Qt::Key_Backtab}}
+                               << Keys{{release, Qt::Key_Shift}};
+    QTest::newRow("Ctrl+Shift+End, Ctrl let go first") << Keys{{press, Qt::Key_Control},
+                                                               {press, Qt::Key_Shift},
+                                                               {press, Qt::Key_End},
+                                                               {release, Qt::Key_End},
+                                                               {release, Qt::Key_Control}}
+                                                       << Keys{{release, Qt::Key_Shift}};
+    QTest::newRow("Ctrl+Shift+End, Shift let go first") << Keys{{press, Qt::Key_Control},
+                                                                {press, Qt::Key_Shift},
+                                                                {press, Qt::Key_End},
+                                                                {release, Qt::Key_End},
+                                                                {release, Qt::Key_Shift}}
+                                                        << Keys{{release, Qt::Key_Control}};
+    // The input method takes Ctrl's release itself: no reset is owed any
+    // more, and none comes in the middle of the next code.
+    QTest::newRow("Ctrl+End, Ctrl's release the input method's")
+        << Keys{{press, Qt::Key_Control}, {press, Qt::Key_End}, {release, Qt::Key_End}} << Keys{};
+}
 
-        // The next code, a modifier alone in its middle.
-        f.inputMethod.asked.clear();
-        f.preedit(u"d"_s);
-        send({press, Qt::Key_Shift});
-        send({release, Qt::Key_Shift});
-        f.preedit(u"dnv"_s);
-        f.commit(u"万"_s);
-        QVERIFY2(f.inputMethod.asked.isEmpty(), c.keys);
-        QCOMPARE(f.input()->text(), u"一万"_s);
-    }
+void MainWindowTest::aHiddenCodeIsForgottenOnceTheModifiersAreUp()
+{
+    QFETCH(Keys, cut);
+    QFETCH(Keys, lastKey);
+    FormmainFixture f;
+    f.commit(u"一"_s);
+    f.preedit(u"丁"_s);
+    f.preedit(QString());
+    Qt::KeyboardModifiers down;
+    const auto send = [&](const Keys::value_type& key) {
+        QKeyEvent event(key.first, key.second, down);
+        QApplication::sendEvent(f.input(), &event);
+        const Qt::KeyboardModifiers own = key.second == Qt::Key_Shift ? Qt::ShiftModifier
+            : key.second == Qt::Key_Control                           ? Qt::ControlModifier
+                                                                      : Qt::NoModifier;
+        down = key.first == QEvent::KeyPress ? down | own : down & ~own;
+    };
+    for (const auto& key : cut)
+        send(key);
+    QCOMPARE(f.inputMethod.asked, QStringList());
+    for (const auto& key : lastKey)
+        send(key);
+    QCOMPARE(f.inputMethod.asked, QStringList(lastKey.empty() ? 0 : 1, u"reset"_s));
+    QCOMPARE(QApplication::focusWidget(), f.input());
+
+    // The next code, a modifier alone in its middle.
+    f.inputMethod.asked.clear();
+    f.preedit(u"d"_s);
+    send({QEvent::KeyPress, Qt::Key_Shift});
+    send({QEvent::KeyRelease, Qt::Key_Shift});
+    f.preedit(u"dnv"_s);
+    f.commit(u"万"_s);
+    QCOMPARE(f.inputMethod.asked, QStringList());
+    QCOMPARE(f.input()->text(), u"一万"_s);
 }
 
 void MainWindowTest::keysThatTypeDoNothingInTheList()
@@ -521,16 +539,33 @@ void MainWindowTest::keysThatTypeDoNothingInTheList()
     QCOMPARE(f.input()->text(), u"一丁"_s);
 }
 
+void MainWindowTest::controlCharactersCommittedWithTextNeverLand_data()
+{
+    // A table ending a code with Tab or Return may commit the key along with the character.
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("lands");
+    QTest::newRow("a tab after") << u"一\t"_s << u"一"_s;
+    QTest::newRow("a line feed before") << u"\n丁"_s << u"丁"_s;
+    QTest::newRow("a carriage return after") << u"万\r"_s << u"万"_s;
+    QTest::newRow("a next line before, a delete after") << u"\u0085工\u007f"_s << u"工"_s;
+    QTest::newRow("an escape alone") << u"\u001b"_s << QString();
+    QTest::newRow("no control character") << u"丐"_s << u"丐"_s;
+}
+
 void MainWindowTest::controlCharactersCommittedWithTextNeverLand()
 {
+    QFETCH(QString, commit);
+    QFETCH(QString, lands);
     FormmainFixture f;
-    // A table ending a code with Tab or Return may commit the key along with the character.
-    const QString commits[] = {u"一\t"_s, u"\n丁"_s, u"万\r"_s, u"\u0085工\u007f"_s, u"\u001b"_s, u"丐"_s};
-    for (const QString& commit : commits)
-        f.commit(commit);
-    QCOMPARE(f.input()->text(), u"一丁万工丐"_s);
+    f.commit(commit);
+    QCOMPARE(f.input()->text(), lands);
+}
 
+void MainWindowTest::aControlCharacterCommittedWithACompositionNeverLands()
+{
     // With a composition in the same event, the composition stays on show.
+    FormmainFixture f;
+    f.commit(u"一丁万工丐"_s);
     QInputMethodEvent event(u"gl"_s, {});
     event.setCommitString(u"功\t"_s);
     QApplication::sendEvent(f.input(), &event);
@@ -539,34 +574,60 @@ void MainWindowTest::controlCharactersCommittedWithTextNeverLand()
     QCOMPARE(f.display(), (QStringList{u"邪互巧上忐卡叔督止些"_s, {}, u"0"_s, u"600"_s, u"0"_s}));
 }
 
-void MainWindowTest::arrowKeysInTheListStartEachLessonAtOnce()
+void MainWindowTest::arrowKeysInTheListStartEachLessonAtOnce_data()
 {
-    FormmainFixture f;
+    QTest::addColumn<std::vector<Qt::Key>>("before"); // the steps of the rows above
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("startsALesson");
     const struct {
+        const char* name;
         Qt::Key key;
         QString line;
         bool startsALesson;
     } steps[] = {
         // From no selection the first step starts the caption on show, the first lesson.
-        {Qt::Key_Down, u"一丁卜匕了厂乙工丐正"_s, true},
-        {Qt::Key_Down, u"二力十子又九七人入八"_s, true},
-        {Qt::Key_Up, u"一丁卜匕了厂乙工丐正"_s, true},
+        {"Down from no selection", Qt::Key_Down, u"一丁卜匕了厂乙工丐正"_s, true},
+        {"Down from the first lesson", Qt::Key_Down, u"二力十子又九七人入八"_s, true},
+        {"Up from the second", Qt::Key_Up, u"一丁卜匕了厂乙工丐正"_s, true},
         // At either end a step moves nowhere: nothing starts, and typing goes on in the box.
-        {Qt::Key_Up, u"一丁卜匕了厂乙工丐正"_s, false},
-        {Qt::Key_End, u"清晨的小城很安静，街"_s, true},
-        {Qt::Key_Down, u"清晨的小城很安静，街"_s, false},
+        {"Up at the first", Qt::Key_Up, u"一丁卜匕了厂乙工丐正"_s, false},
+        {"End", Qt::Key_End, u"清晨的小城很安静，街"_s, true},
+        {"Down at the last", Qt::Key_Down, u"清晨的小城很安静，街"_s, false},
     };
+    std::vector<Qt::Key> before;
     for (const auto& step : steps) {
+        QTest::newRow(step.name) << before << step.key << step.line << step.startsALesson;
+        before.push_back(step.key);
+    }
+}
+
+void MainWindowTest::arrowKeysInTheListStartEachLessonAtOnce()
+{
+    QFETCH(std::vector<Qt::Key>, before);
+    QFETCH(Qt::Key, key);
+    QFETCH(QString, line);
+    QFETCH(bool, startsALesson);
+    FormmainFixture f;
+    // The line's first character typed, then Tab to the list: what was typed.
+    const auto typeAndTab = [&f] {
         const QString typing = f.shown("text").left(1);
         f.commit(typing);
         QTest::keyClick(f.input(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), f.list());
-        QTest::keyClick(f.list(), step.key);
-        QCOMPARE(f.shown("text"), step.line);
+        return typing;
+    };
+    for (const Qt::Key earlier : before) {
+        typeAndTab();
+        QTest::keyClick(f.list(), earlier);
         QTRY_COMPARE(QApplication::focusWidget(), f.input());
-        QCOMPARE(f.input()->text(), step.startsALesson ? QString() : typing);
         f.input()->setText(QString());
     }
+    const QString typing = typeAndTab();
+    QCOMPARE(QApplication::focusWidget(), f.list());
+    QTest::keyClick(f.list(), key);
+    QCOMPARE(f.shown("text"), line);
+    QTRY_COMPARE(QApplication::focusWidget(), f.input());
+    QCOMPARE(f.input()->text(), startsALesson ? QString() : typing);
     QCOMPARE(f.list()->selectedItems().size(), 1);
 }
 
@@ -663,49 +724,49 @@ void MainWindowTest::noControlGetsAWindowOfItsOwnThroughTheMessage()
                      qPrintable(control->objectName() + u" "_s + QLatin1String(control->metaObject()->className())));
 }
 
+void MainWindowTest::keystrokesInFlightDoNotDismissTheMessage_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("Return") << Answer([](QMessageBox*) { pressKey(Qt::Key_Return); });
+    QTest::newRow("Space") << Answer([](QMessageBox*) { pressKey(Qt::Key_Space); });
+    QTest::newRow("Escape") << Answer([](QMessageBox*) { pressKey(Qt::Key_Escape); });
+    QTest::newRow("a click on OK") << Answer(
+        [](QMessageBox* box) { QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton); });
+}
+
 void MainWindowTest::keystrokesInFlightDoNotDismissTheMessage()
 {
-    const struct {
-        const char* answer;
-        std::function<void(QMessageBox*)> dismiss;
-    } answers[] = {
-        {"Return", [](QMessageBox*) { pressKey(Qt::Key_Return); }},
-        {"Space", [](QMessageBox*) { pressKey(Qt::Key_Space); }},
-        {"Escape", [](QMessageBox*) { pressKey(Qt::Key_Escape); }},
-        {"a click on OK", [](QMessageBox* box) { QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton); }},
-    };
-    for (const auto& answer : answers) {
-        FormmainFixture f;
-        f.typeLessonUpToItsLastCharacter();
-        // Keys typed on in the same burst as the finishing commit reach the
-        // message as it comes up; the window system then takes a second to
-        // put it on screen. Its deaf moment counts from there.
-        WhenShown slowWindowSystem([&f] {
-            for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape})
+    QFETCH(Answer, answer);
+    FormmainFixture f;
+    f.typeLessonUpToItsLastCharacter();
+    // Keys typed on in the same burst as the finishing commit reach the
+    // message as it comes up; the window system then takes a second to
+    // put it on screen. Its deaf moment counts from there.
+    WhenShown slowWindowSystem([&f] {
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape})
+            pressKey(key);
+        f.clock.advance(1s);
+    });
+    bool upAfterTheBurst = false, upJustBeforeTheEnd = false;
+    f.onCompletionMessage([&](QMessageBox* box) {
+        upAfterTheBurst = completionMessageUp();
+        // Typing goes on for a moment before the learner has seen the message.
+        for (const auto moment : {150ms, 349ms}) {
+            f.clock.advance(moment);
+            for (const Qt::Key key : {Qt::Key_G, Qt::Key_Space, Qt::Key_Return})
                 pressKey(key);
-            f.clock.advance(1s);
-        });
-        bool upAfterTheBurst = false, upJustBeforeTheEnd = false;
-        f.onCompletionMessage([&](QMessageBox* box) {
-            upAfterTheBurst = completionMessageUp();
-            // Typing goes on for a moment before the learner has seen the message.
-            for (const auto moment : {150ms, 349ms}) {
-                f.clock.advance(moment);
-                for (const Qt::Key key : {Qt::Key_G, Qt::Key_Space, Qt::Key_Return})
-                    pressKey(key);
-            }
-            upJustBeforeTheEnd = completionMessageUp();
-            f.clock.advance(1ms);
-            answer.dismiss(box);
-        });
-        f.commit(u"经"_s);
-        QTRY_COMPARE(f.completion.count, 1);
-        QTRY_COMPARE(f.shown("text"), defaultLine);
-        QVERIFY2(upAfterTheBurst, answer.answer);
-        QVERIFY2(upJustBeforeTheEnd, answer.answer);
-        QVERIFY(!completionMessageUp());
-        QTRY_COMPARE(QApplication::focusWidget(), f.input());
-    }
+        }
+        upJustBeforeTheEnd = completionMessageUp();
+        f.clock.advance(1ms);
+        answer(box);
+    });
+    f.commit(u"经"_s);
+    QTRY_COMPARE(f.completion.count, 1);
+    QTRY_COMPARE(f.shown("text"), defaultLine);
+    QVERIFY(upAfterTheBurst);
+    QVERIFY(upJustBeforeTheEnd);
+    QVERIFY(!completionMessageUp());
+    QTRY_COMPARE(QApplication::focusWidget(), f.input());
 }
 
 void MainWindowTest::afterOkTheListShowsNothingSelectedAndAnyLessonStarts()
@@ -723,68 +784,80 @@ void MainWindowTest::afterOkTheListShowsNothingSelectedAndAnyLessonStarts()
     QTRY_COMPARE(QApplication::focusWidget(), f.input());
 }
 
+void MainWindowTest::everyClickInTheListReturnsTheFocus_data()
+{
+    QTest::addColumn<Click>("click");
+    QTest::addColumn<int>("scrolledBy"); // the list's scroll bar, by the click
+    QTest::newRow("on the lesson already selected") << Click([](const FormmainFixture& f) { f.clickLesson(3); }) << 0;
+    QTest::newRow("twice on it") << Click([](const FormmainFixture& f) {
+        QListWidget* lessons = f.list();
+        QTest::mouseDClick(lessons->viewport(), Qt::LeftButton, {}, lessons->visualItemRect(lessons->item(3)).center());
+    }) << 0;
+    QTest::newRow("on the scroll arrow") << Click([](const FormmainFixture& f) {
+        QScrollBar* scrollBar = f.list()->verticalScrollBar();
+        QTest::mouseClick(scrollBar, Qt::LeftButton, {}, QPoint(scrollBar->width() / 2, scrollBar->height() - 3));
+    }) << 1;
+}
+
 void MainWindowTest::everyClickInTheListReturnsTheFocus()
 {
+    QFETCH(Click, click);
+    QFETCH(int, scrolledBy);
     FormmainFixture f;
     f.clickLesson(3);
     f.commit(u"大三"_s);
     QListWidget* lessons = f.list();
-    QScrollBar* scrollBar = lessons->verticalScrollBar();
-    const int scrolledTo = scrollBar->value();
-    const QPoint scrollArrow(scrollBar->width() / 2, scrollBar->height() - 3);
-    const struct {
-        const char* click;
-        std::function<void()> make;
-    } clicks[] = {
-        {"on the lesson already selected", [&] { f.clickLesson(3); }},
-        {"twice on it",
-         [&] {
-             QTest::mouseDClick(lessons->viewport(), Qt::LeftButton, {},
-                                lessons->visualItemRect(lessons->item(3)).center());
-         }},
-        {"on the scroll arrow", [&] { QTest::mouseClick(scrollBar, Qt::LeftButton, {}, scrollArrow); }},
-    };
-    for (const auto& click : clicks) {
-        lessons->setFocus(Qt::TabFocusReason);
-        click.make();
-        QTRY_VERIFY2(QApplication::focusWidget() == f.input(), click.click);
-        QCOMPARE(f.shown("text"), u"大三七开末左夺寺于基"_s);
-        QCOMPARE(f.input()->text(), u"大三"_s);
-    }
-    QCOMPARE(scrollBar->value(), scrolledTo + 1);
+    const int scrolledTo = lessons->verticalScrollBar()->value();
+    lessons->setFocus(Qt::TabFocusReason);
+    click(f);
+    QTRY_COMPARE(QApplication::focusWidget(), f.input());
+    QCOMPARE(f.shown("text"), u"大三七开末左夺寺于基"_s);
+    QCOMPARE(f.input()->text(), u"大三"_s);
+    QCOMPARE(lessons->verticalScrollBar()->value(), scrolledTo + scrolledBy);
+}
+
+void MainWindowTest::lessonCaptionsFitTheOneLineList_data()
+{
+    // The list's own face (no family here), and others a desktop may give it.
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<int>("row");
+    const std::pair<QString, int> faces[] = {{QString(), 0}, {u"Noto Serif CJK SC"_s, 9}, {u"Noto Sans CJK SC"_s, 10}};
+    for (const auto& [family, pointSize] : faces)
+        for (int row = 0; row < int(LessonCatalogue::lessons().size()); ++row) {
+            const QString face = family.isEmpty() ? u"its own face"_s : u"%1 %2"_s.arg(family).arg(pointSize);
+            const QString caption = QString::fromStdU16String(std::u16string(LessonCatalogue::caption(row)));
+            QTest::addRow("%s: %s", qPrintable(face), qPrintable(caption)) << family << pointSize << row;
+        }
 }
 
 void MainWindowTest::lessonCaptionsFitTheOneLineList()
 {
+    QFETCH(QString, family);
+    QFETCH(int, pointSize);
+    QFETCH(int, row);
     FormmainFixture f;
     QListWidget* lessons = f.list();
-    const QFont faces[] = {lessons->font(), QFont(u"Noto Serif CJK SC"_s, 9), QFont(u"Noto Sans CJK SC"_s, 10)};
-    for (const QFont& face : faces) {
-        lessons->setFont(face);
-        for (int row = 0; row < lessons->count(); ++row) {
-            lessons->scrollToItem(lessons->item(row));
-            // One caption fills the visible line, the next one starts below it.
-            QCOMPARE(lessons->visualItemRect(lessons->item(row)), lessons->viewport()->rect());
-            if (row + 1 < lessons->count())
-                QVERIFY(lessons->visualItemRect(lessons->item(row + 1)).top() >= lessons->viewport()->height());
+    if (!family.isEmpty())
+        lessons->setFont(QFont(family, pointSize));
+    lessons->scrollToItem(lessons->item(row));
+    // One caption fills the visible line, the next one starts below it.
+    QCOMPARE(lessons->visualItemRect(lessons->item(row)), lessons->viewport()->rect());
+    if (row + 1 < lessons->count())
+        QVERIFY(lessons->visualItemRect(lessons->item(row + 1)).top() >= lessons->viewport()->height());
 
-            // The caption's ink keeps clear of the line's top and bottom rows.
-            const QImage shown = lessons->viewport()->grab().toImage();
-            const QRgb background = shown.pixel(shown.width() - 1, 0);
-            int top = shown.height(), bottom = -1;
-            for (int y = 0; y < shown.height(); ++y)
-                for (int x = 0; x < shown.width() - 1; ++x)
-                    if (shown.pixel(x, y) != background && qGray(shown.pixel(x, y)) < 160) {
-                        top = qMin(top, y);
-                        bottom = qMax(bottom, y);
-                    }
-            QVERIFY2(top > 0 && bottom < shown.height() - 1,
-                     qPrintable(u"%1: %2 ink rows %3 to %4 of %5"_s.arg(face.family(), lessons->item(row)->text())
-                                    .arg(top)
-                                    .arg(bottom)
-                                    .arg(shown.height())));
-        }
-    }
+    // The caption's ink keeps clear of the line's top and bottom rows.
+    const QImage shown = lessons->viewport()->grab().toImage();
+    const QRgb background = shown.pixel(shown.width() - 1, 0);
+    int top = shown.height(), bottom = -1;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width() - 1; ++x)
+            if (shown.pixel(x, y) != background && qGray(shown.pixel(x, y)) < 160) {
+                top = qMin(top, y);
+                bottom = qMax(bottom, y);
+            }
+    QVERIFY2(top > 0 && bottom < shown.height() - 1,
+             qPrintable(u"ink rows %1 to %2 of %3"_s.arg(top).arg(bottom).arg(shown.height())));
 }
 
 void MainWindowTest::minutesAdvanceOnTheirOwn()
@@ -810,59 +883,69 @@ void MainWindowTest::minutesAdvanceOnTheirOwn()
     QCOMPARE(f.shown("totletime"), u"3"_s);
 }
 
-void MainWindowTest::layoutIsFixedAtItsDesignPositions()
+void MainWindowTest::layoutIsFixedAtItsDesignPositions_data()
 {
-    FormmainFixture f;
     const QString song = u"Noto Serif CJK SC"_s;
     const QString sans = u"Noto Sans CJK SC"_s;
-    const struct {
-        const char* name;
-        QRect geometry; // for self-sizing labels only the top-left corner is fixed
-        bool selfSizing;
-        QString family;
-        qreal pointSize;
-        QString caption; // of the fixed labels
-    } controls[] = {
-        {"text", {24, 24, 0, 0}, true, song, 21.75, {}},
-        {"inputtext", {24, 80, 313, 33}, false, song, 21.75, {}},
-        {"Label3", {360, 72, 49, 17}, false, sans, 9, u"错字数："_s},
-        {"label4", {24, 424, 65, 17}, false, sans, 9, u"课程选择："_s},
-        {"texterror", {432, 64, 0, 0}, true, sans, 18, {}},
-        {"Label1", {360, 8, 65, 17}, false, sans, 9, u"输入速度："_s},
-        {"inputsd", {400, 32, 0, 0}, true, sans, 18, {}},
-        {"Label6", {432, 40, 57, 17}, false, song, 9.75, u"/分钟"_s},
-        {"Label2", {256, 464, 193, 25}, false, sans, 9, u"Orlavine"_s},
-        {"List1", {96, 424, 113, 17}, false, sans, 9, {}},
-        {"Label5", {360, 104, 81, 17}, false, sans, 9, u"总练习时间："_s},
-        {"totletime", {400, 120, 0, 0}, true, sans, 18, {}},
-        {"Label8", {432, 128, 33, 17}, false, sans, 9, u"分钟"_s},
-    };
+    QTest::addColumn<QRect>("geometry"); // for self-sizing labels only the top-left corner is fixed
+    QTest::addColumn<bool>("selfSizing");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<qreal>("pointSize");
+    QTest::addColumn<QString>("caption"); // of the fixed labels
+    QTest::newRow("text") << QRect(24, 24, 0, 0) << true << song << 21.75 << QString();
+    QTest::newRow("inputtext") << QRect(24, 80, 313, 33) << false << song << 21.75 << QString();
+    QTest::newRow("Label3") << QRect(360, 72, 49, 17) << false << sans << 9.0 << u"错字数："_s;
+    QTest::newRow("label4") << QRect(24, 424, 65, 17) << false << sans << 9.0 << u"课程选择："_s;
+    QTest::newRow("texterror") << QRect(432, 64, 0, 0) << true << sans << 18.0 << QString();
+    QTest::newRow("Label1") << QRect(360, 8, 65, 17) << false << sans << 9.0 << u"输入速度："_s;
+    QTest::newRow("inputsd") << QRect(400, 32, 0, 0) << true << sans << 18.0 << QString();
+    QTest::newRow("Label6") << QRect(432, 40, 57, 17) << false << song << 9.75 << u"/分钟"_s;
+    QTest::newRow("Label2") << QRect(256, 464, 193, 25) << false << sans << 9.0 << u"Orlavine"_s;
+    QTest::newRow("List1") << QRect(96, 424, 113, 17) << false << sans << 9.0 << QString();
+    QTest::newRow("Label5") << QRect(360, 104, 81, 17) << false << sans << 9.0 << u"总练习时间："_s;
+    QTest::newRow("totletime") << QRect(400, 120, 0, 0) << true << sans << 18.0 << QString();
+    QTest::newRow("Label8") << QRect(432, 128, 33, 17) << false << sans << 9.0 << u"分钟"_s;
+}
+
+void MainWindowTest::layoutIsFixedAtItsDesignPositions()
+{
+    QFETCH(QRect, geometry);
+    QFETCH(bool, selfSizing);
+    QFETCH(QString, family);
+    QFETCH(qreal, pointSize);
+    QFETCH(QString, caption);
+    const char* name = QTest::currentDataTag();
+    FormmainFixture f;
     QCOMPARE(f.window->size(), QSize(492, 502));
     QCOMPARE(f.window->windowTitle(), u"Kestrova"_s);
-    for (const auto& c : controls)
-        if (!c.caption.isEmpty())
-            QCOMPARE(f.shown(c.name), c.caption);
+    if (!caption.isEmpty())
+        QCOMPARE(f.shown(name), caption);
 
     auto checkLayout = [&] {
-        for (const auto& c : controls) {
-            auto* widget = f.control<QWidget>(c.name);
-            if (c.selfSizing) {
-                QCOMPARE(widget->pos(), c.geometry.topLeft());
-                QCOMPARE(widget->size(), widget->sizeHint());
-                QVERIFY(widget->height() < widget->fontMetrics().lineSpacing() * 3 / 2);
-            } else {
-                QCOMPARE(widget->geometry(), c.geometry);
-            }
-            QCOMPARE(QFontInfo(widget->font()).family(), c.family);
-            QCOMPARE(widget->font().pointSizeF(), c.pointSize);
+        auto* widget = f.control<QWidget>(name);
+        if (selfSizing) {
+            QCOMPARE(widget->pos(), geometry.topLeft());
+            QCOMPARE(widget->size(), widget->sizeHint());
+            QVERIFY(widget->height() < widget->fontMetrics().lineSpacing() * 3 / 2);
+        } else {
+            QCOMPARE(widget->geometry(), geometry);
         }
+        QCOMPARE(QFontInfo(widget->font()).family(), family);
+        QCOMPARE(widget->font().pointSizeF(), pointSize);
     };
     checkLayout();
     f.window->resize(800, 700);
     QTest::qWait(10);
     checkLayout();
+}
 
-    // A number label grows to the right with its text and stays one line high.
+void MainWindowTest::aNumberGrowsToTheRightAndALineFitsTheBox()
+{
+    // A number label grows to the right with its text and stays one line
+    // high, in a window made larger too.
+    FormmainFixture f;
+    f.window->resize(800, 700);
+    QTest::qWait(10);
     auto* errors = f.control("texterror");
     const QSize oneDigit = errors->size();
     for (int chunk = 0; chunk < 2; ++chunk)
