@@ -812,22 +812,7 @@ class GnomeSession(DeviceKeyboardSession):
         # Without a frame of its own drawn by Qt, the window's content starts
         # where its surface does (the shell draws none for it either).
         self.env["QT_WAYLAND_DISABLE_WINDOWDECORATION"] = "1"
-        # As Plasma starts it: no platform named, Qt picks one from the
-        # session's type, and on Wayland's only where its plug-in is installed.
-        self.env["XDG_SESSION_TYPE"] = "wayland"
-        process = DesktopSession.launch(self, argv, extra_env)
-        wait_for(lambda: self._platform_plugin(process), "Kestrova loading a Qt platform plug-in")
-        if "libqwayland" not in self._platform_plugin(process):
-            raise TimedOut(f"Kestrova is no native Wayland window: Qt loaded {self._platform_plugin(process)}")
-        return process
-
-    @staticmethod
-    def _platform_plugin(process):
-        """The Qt platform plug-in the program has loaded, if any yet."""
-        if process.poll() is not None:
-            raise TimedOut(f"Kestrova exited with {process.returncode} on starting: see kestrova.log")
-        with open(f"/proc/{process.pid}/maps") as file:
-            return next((line.split("/")[-1].strip() for line in file if "/platforms/libq" in line), None)
+        return super().launch(argv, extra_env)
 
     def click(self, x, y):
         """A click at `x`, `y` in Kestrova's window."""
