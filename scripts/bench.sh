@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and prints the benchmark's figures:
 # the drill's operations, then Kestrova against the bare floor window, on
-# Linux and, built for Windows, under Wine.
+# Linux and, built for Windows, under Wine (on Debian 12).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +15,11 @@ build/bench/drill_benchmark
 
 # Kestrova for Windows against the floor built the same way, under Wine: each
 # in a folder of its own with the DLLs the zip carries.
+if [ "$(. /etc/os-release && echo "$VERSION_ID")" != 12 ]; then
+  echo
+  echo "Under Wine: skipped: Kestrova for Windows is built on Debian 12 alone, whose Qt 6.4.2 lends the build its host tools"
+  exit 0
+fi
 bash scripts/build-windows.sh >/dev/null
 windows=$(mktemp -d /var/tmp/kestrova-bench-windows.XXXXXX)
 trap 'rm -rf "$windows"' EXIT

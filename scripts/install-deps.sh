@@ -6,6 +6,7 @@
 #   install-deps.sh windows       building Kestrova for Windows (Debian 12), and
 #                                 testing it under Wine
 #   install-deps.sh debian-root   what makes a Debian 13 root to test in
+#   install-deps.sh SET --list    prints the set's packages, installing nothing
 # Safe to run again: it only asks apt for what is missing. As a user other
 # than root it asks for root through sudo, and only when something is missing.
 set -euo pipefail
@@ -13,8 +14,9 @@ set -euo pipefail
 run=(
   # toolchain
   build-essential cmake pkg-config
-  # Qt 6 Widgets, with the platform plugins; Qt's find module also looks for xkbcommon
-  qt6-base-dev qt6-qpa-plugins libgl-dev libxkbcommon-dev
+  # Qt 6 Widgets, with the platform plugins, Wayland's among them (without it Qt
+  # falls back to XWayland in a Wayland session); Qt's find module also looks for xkbcommon
+  qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev libxkbcommon-dev
   # the Simplified Chinese serif and sans faces the window asks for
   fonts-noto-cjk fontconfig
 )
@@ -23,7 +25,7 @@ test=(
   # the window tests stand in for the input method through Qt's private seam
   qt6-base-private-dev
   # private X and Wayland sessions for tests that need a real display
-  xvfb xauth x11-utils sway wtype qt6-wayland
+  xvfb xauth x11-utils sway wtype
   # the desktops learners run, headless: KDE Plasma's KWin (keys through its own
   # fake input protocol, a helper built here) and GNOME's shell
   kwin-wayland plasma-wayland-protocols libwayland-dev gnome-shell python3-gi gir1.2-gtk-3.0
@@ -70,6 +72,10 @@ case "${1:-}" in
   debian-root) packages=("${debian_root[@]}") ;;
   *) echo "usage: install-deps.sh run|test|bench|windows|debian-root" >&2; exit 2 ;;
 esac
+if [ "${2:-}" = --list ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

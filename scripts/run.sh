@@ -10,6 +10,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 bash scripts/install-deps.sh run
-cmake -S . -B build -DBUILD_TESTING=OFF
-cmake --build build -j"$(nproc)" --target kestrova
+# Everything the install rules take is built, the compressed manual page and
+# changelog too: `cmake --install build` works afterwards. The tests are left
+# as build/ was configured (off, unless asked for).
+cmake -S . -B build
+cmake --build build -j"$(nproc)"
 exec build/ui/kestrova

@@ -14,7 +14,7 @@ bash scripts/install-deps.sh test
 find engine ui tests bench \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run -Werror
 echo "clang-format: every C++ source is in the house style"
 
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug \
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cmake --build build-sanitize -j"$jobs" --target engine_tests main_window_tests radical_chart_panel_tests soak_tests \
   input_method_soak_tests accessibility_tests

@@ -8,6 +8,7 @@ so that no earlier typing reorders candidates.
     session.stop()
 """
 
+import fcntl
 import json
 import os
 import pwd
@@ -52,6 +53,13 @@ NEEDS_QT = {"wayland-fcitx5-native": (6, 7), "gnome-ibus-native": (6, 7)}
 IBUS_WUBI_TABLE = "table:wubi-jidian86"
 # sway refuses to run as root; it runs as this unprivileged user.
 COMPOSITOR_USER = "nobody"
+# Orca's launcher refuses to start while another Orca of the same user runs
+# anywhere on the machine, in a Debian root made for the tests too: each run's
+# screen reader takes this lock first, under /dev/shm, which such a root shares
+# (test-debian13.sh binds /dev into it), and holds it until its session stops.
+ORCA_LOCK = "/dev/shm/kestrova-orca.lock"
+# Long enough for another run's screen-reader tests, each a minute or so.
+ORCA_LOCK_WAIT = 420
 
 
 class TimedOut(Exception):
@@ -309,9 +317,26 @@ class DesktopSession:
         with open(os.path.join(speech, "speechd.conf"), "a") as file:
             file.write(config_text("speechd-audio.conf"))
         self._write(".libao", config_text("libao"))
+        self._take_orca_lock()
         self._orca_log = os.path.join(self.root, "orca-debug.out")
         self._start(["orca", "--debug-file", self._line_buffered_file(self._orca_log)])
         wait_for(lambda: self.spoken(), "Orca speaking")
+
+    def _take_orca_lock(self):
+        # Read only: any user may take a lock on it, whoever made it.
+        self._orca_lock = os.open(ORCA_LOCK, os.O_RDONLY | os.O_CREAT, 0o644)
+
+        def taken():
+            try:
+                fcntl.flock(self._orca_lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                return True
+            except BlockingIOError:
+                return False
+        if not taken():
+            print(f"another run's Orca is running: waiting for {ORCA_LOCK}", flush=True)
+            started = time.monotonic()
+            wait_for(taken, f"another run's Orca to end ({ORCA_LOCK})", ORCA_LOCK_WAIT)
+            print(f"took {ORCA_LOCK} after {time.monotonic() - started:.0f} s", flush=True)
 
     def _line_buffered_file(self, path):
         """A terminal whose lines are copied into `path` as they come. Orca
@@ -371,6 +396,9 @@ class DesktopSession:
             os.close(follower)
             copying.join()
             os.close(leader)
+        # Once Orca has ended, another run's may start.
+        if getattr(self, "_orca_lock", None) is not None:
+            os.close(self._orca_lock)
         # KEEP_SESSION=1 keeps the session's folder, with every program's log, for a look after a failure.
         if os.environ.get("KEEP_SESSION"):
             print("session kept in", self.root)
@@ -687,7 +715,22 @@ class KWinSession(DeviceKeyboardSession):
         # its decoration plug-ins, leaves that to Qt, which would shift the
         # window's content within where KWin put it.
         self.env["QT_WAYLAND_DISABLE_WINDOWDECORATION"] = "1"
-        return super().launch(argv, extra_env)
+        # As Plasma starts it: no platform named, Qt picks one from the
+        # session's type, and on Wayland's only where its plug-in is installed.
+        self.env["XDG_SESSION_TYPE"] = "wayland"
+        process = DesktopSession.launch(self, argv, extra_env)
+        wait_for(lambda: self._platform_plugin(process), "Kestrova loading a Qt platform plug-in")
+        if "libqwayland" not in self._platform_plugin(process):
+            raise TimedOut(f"Kestrova is no native Wayland window: Qt loaded {self._platform_plugin(process)}")
+        return process
+
+    @staticmethod
+    def _platform_plugin(process):
+        """The Qt platform plug-in the program has loaded, if any yet."""
+        if process.poll() is not None:
+            raise TimedOut(f"Kestrova exited with {process.returncode} on starting: see kestrova.log")
+        with open(f"/proc/{process.pid}/maps") as file:
+            return next((line.split("/")[-1].strip() for line in file if "/platforms/libq" in line), None)
 
     def click(self, x, y):
         """A click at `x`, `y` in Kestrova's window (where Qt on Wayland

@@ -45,6 +45,15 @@ done
 
 [ "$(dpkg-deb --field "$deb" Recommends)" = "qt6-wayland" ] || fail "the package does not recommend qt6-wayland"
 dpkg-deb --field "$deb" Suggests | grep -q 'ibus-table-wubi' || fail "the package suggests no Wubi input method"
+# A learner who builds it (scripts/run.sh) gets what the package names, as
+# needed or recommended, the Wayland platform plug-in among them.
+run_set=$(bash "$(dirname "$0")/../../scripts/install-deps.sh" run --list)
+for field in DEPENDS RECOMMENDS; do
+  named=$(sed -n "s/^set(CPACK_DEBIAN_PACKAGE_$field \"\(.*\)\")$/\1/p" "$build/CPackConfig.cmake" | tr -d ' ' | tr ',' ' ')
+  for package in $named; do
+    grep -qxF "$package" <<<"$run_set" || fail "install-deps.sh's run set lacks $package, which the package names"
+  done
+done
 
 dpkg-deb --extract "$deb" "$work/root"
 doc=$work/root/usr/share/doc/kestrova
