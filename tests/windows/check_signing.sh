@@ -10,12 +10,7 @@
 # authority; and a key without its certificate stops the build.
 set -euo pipefail
 build=$1 pack=$2 makensis=$3 icon=$4 license=$5 version=$6
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "PASS: $*"; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/checks.sh"
 
 openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Kestrova test authority" \
   -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign \

@@ -9,12 +9,7 @@
 # leaves nothing behind.
 set -euo pipefail
 zip=$1 installer=$2 version=$3
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "PASS: $*"; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/checks.sh"
 
 windows_variable() { wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
 unix_path() { winepath --unix "$1" 2>/dev/null; }
