@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command of this checkout in the kept Debian 13 root that builds
 # Kestrova for Windows on a Debian 12 machine, making the root first if it is
-# missing:  in-debian13-root.sh COMMAND [ARGUMENT...]   (as root)
+# missing (on Debian 13, runs it as it is):
+#   in-debian13-root.sh COMMAND [ARGUMENT...]   (as root)
 #
 # Qt 6.8 for Windows is built with Qt 6.8's own host tools and one MinGW-w64,
 # Debian 13's, wherever it is built, so that Debian 12 and 13 make the same
@@ -17,6 +18,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 checkout=$PWD
 
+# On Debian 13 itself the command runs as it is.
+if [ "$(. /etc/os-release && echo "$VERSION_ID")" = 13 ]; then
+  exec "$@"
+fi
 if [ "$(id -u)" -ne 0 ]; then
   echo "in-debian13-root.sh makes a Debian root and mounts in it: run it as root." >&2
   exit 1
