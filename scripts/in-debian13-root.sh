@@ -13,7 +13,8 @@
 # /var/cache/kestrova are mounted at their own paths in it, in a private
 # mount namespace, so that even a run killed half-way leaves nothing mounted
 # on the machine; the command runs with no environment but the locale, CI
-# and the signing variables (packaging/windows/pack.cmake).
+# and the signing variables (packaging/windows/pack.cmake). The packages'
+# downloads are not kept.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 checkout=$PWD
@@ -57,5 +58,5 @@ environment=(PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin H
 for name in DEBIAN_MIRROR KESTROVA_SIGNING_CERTIFICATE KESTROVA_SIGNING_KEY KESTROVA_TIMESTAMP_URL; do
   [ -n "${!name:-}" ] && environment+=("$name=${!name}")
 done
-chroot "$root" /usr/bin/env --ignore-environment "${environment[@]}" bash -c 'cd "$1" && bash scripts/install-deps.sh windows >&2 && shift && exec "$@"' \
+chroot "$root" /usr/bin/env --ignore-environment "${environment[@]}" bash -c 'cd "$1" && bash scripts/install-deps.sh windows >&2 && apt-get clean && shift && exec "$@"' \
   in-debian13-root "$checkout" "$@"
