@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Kestrova for 64-bit Windows, as root on Debian 12: installs what is
+# Builds Kestrova for 64-bit Windows, as root on Debian 13, or on Debian 12 in
+# the kept Debian 13 root that makes its Qt (scripts/in-debian13-root.sh): installs what is
 # missing, makes the Qt for Windows it links (scripts/make-windows-qt.sh, once),
 # builds the program and its tests in build-windows/, and packs the program as
 # a zip that runs from any folder and as an installer:
@@ -12,8 +13,16 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "build-windows.sh installs packages and keeps Qt for Windows under /var/cache: run it as root." >&2
   exit 1
 fi
+# Wine and the rest here too, to run what is built.
 bash scripts/install-deps.sh windows
+if [ "$(. /etc/os-release && echo "$VERSION_ID")" = 12 ]; then
+  exec bash scripts/in-debian13-root.sh bash scripts/build-windows.sh
+fi
 qt=$(bash scripts/make-windows-qt.sh)
+# A build made with another Qt (another version, toolchain or system) starts afresh.
+if [ -f build-windows/CMakeCache.txt ] && ! grep -q "^CMAKE_TOOLCHAIN_FILE:.*=$qt/" build-windows/CMakeCache.txt; then
+  rm -rf build-windows
+fi
 
 # Qt's own toolchain file finds Qt's packages in its folder, and loads the
 # cross compiler's from this checkout (wherever Qt was made from).

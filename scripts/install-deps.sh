@@ -54,6 +54,8 @@ windows=(
   qt6-base-dev qt6-base-dev-tools
   g++-mingw-w64-x86-64-posix libgtest-dev
   icoutils nsis
+  # signing, when the builder gives a certificate, and its test
+  osslsigncode openssl
   wine wine64 fonts-wine fonts-noto-cjk xvfb xauth x11-utils xdotool
   # the drill typed under Wine through fcitx5, the X input method Wine bridges,
   # with a window manager to hand Wine's windows the keyboard

@@ -25,10 +25,11 @@ grep -h '^random sequence:\|^soak:\|^input method soak:' build-sanitize/Testing/
 cmake -S . -B build -DBUILD_TESTING=ON
 cmake --build build -j"$jobs"
 
-# Kestrova for Windows is built with Debian 12's Qt lending its host tools
-# (scripts/build-windows.sh), and tested under Wine. A new machine makes that
-# Qt first, some 16 minutes on two cores: it is made while the tests below
-# run, at the lowest priority, since they mostly wait on their sessions.
+# Kestrova for Windows is built in a kept Debian 13 root, whose Qt 6.8 lends
+# the build its host tools (scripts/build-windows.sh), and tested here under
+# Wine 8. A new machine makes that root and that Qt first, some 27 minutes on
+# two cores: they are made while the tests below run, at a low priority, since
+# they mostly wait on their sessions.
 windows=false
 if [ "$(. /etc/os-release && echo "$VERSION_ID")" = 12 ]; then
   windows=true
@@ -48,5 +49,5 @@ if $windows; then
   bash scripts/build-windows.sh
   ctest --test-dir build-windows --output-on-failure
 else
-  echo "windows: Kestrova for Windows is built and tested on Debian 12 alone, whose Qt 6.4.2 lends the build its host tools"
+  echo "windows: Kestrova for Windows is tested on Debian 12 alone, under Wine 8: under Debian 13's Wine 10 the screen shows the window otherwise than it painted itself"
 fi

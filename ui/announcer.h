@@ -47,10 +47,11 @@ public:
 
     // Whether a screen reader hears the focused control renamed. From Qt 6.8
     // Qt tells a new name with its text; before, it tells the control in its
-    // place, which Orca cannot say, and on Windows UI Automation leaves it to
-    // the screen reader. Where it is not heard, the new line is announced.
+    // place, which Orca cannot say. On Windows Qt's UI Automation tells a new
+    // name of a combo box alone. Where it is not heard, the new line is
+    // announced.
     static constexpr bool renamingIsHeard =
-#ifdef KESTROVA_ANNOUNCE_AS_ANNOUNCEMENT
+#if defined(KESTROVA_ANNOUNCE_AS_ANNOUNCEMENT) && !defined(Q_OS_WIN)
         true;
 #else
         false;

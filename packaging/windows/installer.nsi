@@ -4,12 +4,24 @@
 ; and registers an uninstaller in the list of installed programs.
 ;
 ; makensis is given VERSION, STAGE (the program laid out as it runs), FILES
-; (the lists of its files), ICON, LICENSE and OUTFILE.
+; (the lists of its files), ICON, LICENSE and OUTFILE; and SIGN, the command
+; that signs a file, when the build signs.
 
 ; A 64-bit installer for the 64-bit program.
 Target amd64-unicode
 RequestExecutionLevel user
+; Sharp on a scaled screen, and run by Windows 10 and 11 as their own.
+ManifestDPIAware true
+ManifestDPIAwareness PerMonitorV2,System
+ManifestSupportedOS Win10
 SetCompressor /SOLID lzma
+
+!ifdef SIGN
+  ; The uninstaller is signed before it is packed into the installer, and the
+  ; installer once it is written.
+  !uninstfinalize '${SIGN} "%1"' = 0
+  !finalize '${SIGN} "%1"' = 0
+!endif
 
 !include "MUI2.nsh"
 !include "FileFunc.nsh"

@@ -1,9 +1,11 @@
 // What Kestrova for Windows tells a screen reader beyond its controls, on
-// Qt's real Windows platform: each announcement as a string value changed on
-// the window, which Qt raises as a UI Automation notification (Narrator and
-// NVDA say those). Wine's UI Automation passes nothing on, so the events Qt
-// would hand it are recorded here in its place.
+// Qt's real Windows platform: each announcement on the window, which Qt
+// raises as a UI Automation notification (Narrator and NVDA say those): from
+// Qt 6.8 Qt's own announcement, before it a string value changed. Wine's UI
+// Automation passes nothing on, so the events Qt would hand it are recorded
+// here in its place.
 #include "formmain_fixture.h"
+#include "style_helper_window.h"
 
 #include <QAccessible>
 #include <qpa/qplatformaccessibility.h>
@@ -29,16 +31,25 @@ void record(QAccessibleEvent* event)
     QVariant value;
     if (event->type() == QAccessible::ValueChanged)
         value = static_cast<QAccessibleValueChangeEvent*>(event)->value();
+#ifdef KESTROVA_ANNOUNCE_AS_ANNOUNCEMENT
+    if (event->type() == QAccessible::Announcement)
+        value = static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+#endif
     told.push_back({event->type(), event->object(), value});
 }
 
-// What went out as notifications: string values changed on the window.
+// What went out as notifications on the window: the events Qt's UI
+// Automation raises them for.
 QStringList notifications(QObject* window)
 {
+#ifdef KESTROVA_ANNOUNCE_AS_ANNOUNCEMENT
+    const QAccessible::Event notified = QAccessible::Announcement;
+#else
+    const QAccessible::Event notified = QAccessible::ValueChanged;
+#endif
     QStringList texts;
     for (const Told& event : told)
-        if (event.type == QAccessible::ValueChanged && event.object == window
-            && event.value.typeId() == QMetaType::QString)
+        if (event.type == notified && event.object == window && event.value.typeId() == QMetaType::QString)
             texts << event.value.toString();
     return texts;
 }
@@ -56,6 +67,7 @@ private slots:
 
 void AnnouncementTest::initTestCase()
 {
+    makeTheStylesHelperWindow();
     // As when a screen reader listens: its first question through UI
     // Automation turns Qt's accessibility on.
     QPlatformAccessibility* automation = QGuiApplicationPrivate::platformIntegration()->accessibility();

@@ -2,22 +2,26 @@
 # Kestrova for Windows as a user gets it, under Wine on a private X server
 # (on_x_server.sh sets DISPLAY and WINEPREFIX):
 #   check_windows_package.sh ZIP INSTALLER VERSION
-# The program carries its icon and version; the zip runs from any folder; the
-# installer, run silently, installs for the user alone (no administrator
+# The program carries its icon, version and manifest; the installer and its
+# uninstaller their manifests; the zip runs from any folder; the installer, run silently, installs for the user alone (no administrator
 # rights asked), puts an entry in the Start menu and an uninstaller in the
 # list of programs, and the program it installed starts; the uninstaller
 # leaves nothing behind.
 set -euo pipefail
 zip=$1 installer=$2 version=$3
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "PASS: $*"; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/checks.sh"
 
 windows_variable() { wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
 unix_path() { winepath --unix "$1" 2>/dev/null; }
+
+# The manifest Windows reads from a program as it starts it, on one line.
+manifest_of() { wrestool --extract --raw --type=24 --name=1 "$1" | tr -d '\r\n'; }
+windows_10_and_11='<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>'
+# Each: what the manifest says, and what it holds to say it.
+manifest_says() {
+  local what=$1 manifest=$2 claim=$3 pattern=$4
+  if grep -q -- "$pattern" <<<"$manifest"; then pass "$what $claim"; else fail "$what: its manifest lacks $pattern"; fi
+}
 
 # Starts a program, waits for its window to come up on the X server, then
 # closes it as a user would and waits for it to end.
@@ -66,15 +70,24 @@ if grep -q "ProductVersion.*$version" <<<"$version_information"; then
 else
   fail "no version $version in the program's version information"
 fi
+manifest=$(manifest_of "$program")
+manifest_says "the program" "$manifest" "runs as the user who starts it" 'level="asInvoker"'
+manifest_says "the program" "$manifest" "is for Windows 10 and 11" "$windows_10_and_11"
+manifest_says "the program" "$manifest" "is DPI-aware per monitor, version 2" '>PerMonitorV2</dpiAwareness>'
 starts_and_closes "$program" "the program unpacked from the zip"
 rm -rf "$folder"
 
-# The installer asks for no administrator rights.
-if grep -q 'level="asInvoker"' <(strings "$installer"); then
-  pass "the installer runs as the user who starts it"
-else
-  fail "the installer asks for other rights than the user's"
-fi
+# The installer asks for no administrator rights, and is sharp on a scaled
+# screen; so is its uninstaller, checked once installed.
+installer_says() {
+  local what=$1 manifest
+  manifest=$(manifest_of "$2")
+  manifest_says "$what" "$manifest" "runs as the user who starts it" 'level="asInvoker"'
+  manifest_says "$what" "$manifest" "is for Windows 10 and 11" "$windows_10_and_11"
+  manifest_says "$what" "$manifest" "is DPI-aware" '>true</dpiAware>'
+  manifest_says "$what" "$manifest" "is DPI-aware per monitor, version 2" '>PerMonitorV2,System</dpiAwareness>'
+}
+installer_says "the installer" "$installer"
 
 before=$(snapshot)
 wine "$installer" /S
@@ -97,6 +110,7 @@ fi
 grep -q "$version" <<<"$(wine reg query "$uninstall_key" /v DisplayVersion 2>/dev/null)" \
   && pass "it is listed as version $version" || fail "not listed as version $version"
 starts_and_closes "$install_dir/kestrova.exe" "the installed program"
+installer_says "the uninstaller" "$install_dir/uninstall.exe"
 
 # NSIS's uninstaller runs from a copy of itself and returns at once.
 wine "$install_dir/uninstall.exe" /S

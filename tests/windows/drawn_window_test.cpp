@@ -2,7 +2,8 @@
 // draws on an X server, with the fonts that platform finds. The line is in a
 // Song face, every character on show has its glyph (no empty boxes), and what
 // is on the screen is what the window painted: the line, the statistics and
-// the chart.
+// the chart. The window is in the style of the Windows it runs on: Windows
+// 11's own from Windows 11 on.
 #include "main_window.h"
 #include "test_clock.h"
 
@@ -13,7 +14,10 @@
 #include <QListWidget>
 #include <QRawFont>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
+
+#include <windows.h>
 
 using namespace Qt::StringLiterals;
 
@@ -29,6 +33,18 @@ int inkIn(const QImage& image, const QRect& area)
     return ink;
 }
 
+// The build of Windows, as Windows itself reports it (GetVersionEx lies to a
+// program without a manifest; RtlGetVersion never does).
+DWORD windowsBuild()
+{
+    using RtlGetVersion = LONG(WINAPI*)(OSVERSIONINFOW*);
+    const auto getVersion =
+        reinterpret_cast<RtlGetVersion>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion"));
+    OSVERSIONINFOW version{};
+    version.dwOSVersionInfoSize = sizeof version;
+    return getVersion && getVersion(&version) == 0 ? version.dwBuildNumber : 0;
+}
+
 } // namespace
 
 class DrawnWindowTest : public QObject {
@@ -39,6 +55,7 @@ private slots:
     void theLineIsInASongFace();
     void everyCharacterOnShowHasItsGlyph();
     void theScreenShowsWhatTheWindowPainted();
+    void theStyleIsTheSystemsOwn();
 
 private:
     QLabel* label(const char* name) const { return window->findChild<QLabel*>(QLatin1String(name)); }
@@ -101,6 +118,16 @@ void DrawnWindowTest::theScreenShowsWhatTheWindowPainted()
     }
     const QRect chart(24, 152, 400, 258);
     QVERIFY(inkIn(onScreen, chart) > chart.width() * chart.height() / 100);
+}
+
+void DrawnWindowTest::theStyleIsTheSystemsOwn()
+{
+    const DWORD build = windowsBuild();
+    QVERIFY(build > 0);
+    // Windows 11 is Windows 10.0 from build 22000 on.
+    const QString expected = build >= 22000 ? u"windows11"_s : u"windowsvista"_s;
+    QCOMPARE(window->style()->name(), expected);
+    qInfo("Windows build %lu, style %s", build, qPrintable(window->style()->name()));
 }
 
 QTEST_MAIN(DrawnWindowTest)

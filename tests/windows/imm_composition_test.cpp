@@ -3,8 +3,11 @@
 // as a Windows input method does (the code's letters composing, then the
 // character committed), and reads back what lands in the box. Qt's context
 // commits the code's letters whenever it is reset mid-code (the focus
-// leaving, the box emptied): none of them may land.
+// leaving, the box emptied): none of them may land. While the box takes no
+// typing (the completion message up), the program's window has no input
+// context: a Windows input method has nowhere to compose.
 #include "main_window.h"
+#include "style_helper_window.h"
 #include "test_clock.h"
 
 #include <QApplication>
@@ -72,6 +75,7 @@ class ImmCompositionTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { makeTheStylesHelperWindow(); }
     void init();
     void cleanup();
     void aFinishedCodeLandsOnce();
@@ -181,12 +185,20 @@ void ImmCompositionTest::afterTheCompletionMessageTheLearnerTypesOn()
 
     // The message waits for OK; it ignores keys for a moment once on screen.
     QString message;
+    bool readOnlyWhileUp = false;
+    bool contextWhileUp = true;
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, this, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
         message = box->text();
+        readOnlyWhileUp = this->box()->isReadOnly();
+        // What Windows hands an input method for the program's window.
+        const auto programWindow = reinterpret_cast<HWND>(window->winId());
+        const HIMC context = ImmGetContext(programWindow);
+        contextWhileUp = context != nullptr;
+        ImmReleaseContext(programWindow, context);
         clock.advance(1s);
         box->button(QMessageBox::Ok)->click();
     });
@@ -195,6 +207,8 @@ void ImmCompositionTest::afterTheCompletionMessageTheLearnerTypesOn()
     QTRY_COMPARE(shown("text"), defaultLine);
     answer.stop();
     QCOMPARE(message, u"练习完成！"_s);
+    QVERIFY(readOnlyWhileUp);
+    QVERIFY2(!contextWhileUp, "the program's window kept its input context while the box took no typing");
 
     QTRY_COMPARE(QApplication::focusWidget(), box());
     type(u"ggll"_s, u"一"_s);

@@ -20,5 +20,13 @@ if ! { wineboot --init && wine reg add 'HKCU\Software\Wine' /v Version /d win10 
   exit 1
 fi
 cp /usr/share/wine/fonts/tahoma*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+# Qt 6.8's offscreen platform reads only *.ttf, *.otf, *.pfa and *.pfb from
+# its font folder, and the Noto CJK faces come as collections, *.ttc: they
+# are put in a folder of their own under a name it reads (FreeType reads a
+# file by its contents).
+mkdir "$WINEPREFIX/drive_c/offscreen-fonts"
+for font in /usr/share/fonts/opentype/noto/*.ttc; do
+  ln -s "$font" "$WINEPREFIX/drive_c/offscreen-fonts/$(basename "$font" .ttc).otf"
+done
 mv "$WINEPREFIX" "$prefix"
 echo "Wine prefix made in $prefix" >&2

@@ -3,7 +3,8 @@
 # from the tests' one, so that Wine draws real windows there; then stops the
 # prefix's Wine server and the X server, each by its own prefix or process.
 #   on_x_server.sh PREFIX COMMAND [ARGUMENT...]
-# The command finds the prefix in WINEPREFIX and the display in DISPLAY.
+# The command finds the prefix in WINEPREFIX and the display in DISPLAY. With
+# KESTROVA_WINDOWS_VERSION set (win11, say), the prefix reports that Windows.
 set -uo pipefail
 template=$1
 shift
@@ -16,6 +17,11 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$ready" &
 server=$!
 read -r display <"$ready"
 cp -a "$template" "$work/prefix"
+if [ -n "${KESTROVA_WINDOWS_VERSION:-}" ]; then
+  DISPLAY=":$display" WINEPREFIX="$work/prefix" WINEDEBUG=-all \
+    wine reg add 'HKCU\Software\Wine' /v Version /d "$KESTROVA_WINDOWS_VERSION" /f >/dev/null 2>&1
+  WINEPREFIX="$work/prefix" wineserver --wait
+fi
 
 status=0
 DISPLAY=":$display" WINEPREFIX="$work/prefix" "$@" || status=$?

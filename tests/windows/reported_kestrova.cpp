@@ -5,6 +5,7 @@
 // there (Wine's UI Automation passes nothing on).
 //   reported_kestrova REPORT
 #include "main_window.h"
+#include "style_helper_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -62,6 +63,7 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    makeTheStylesHelperWindow();
     Formmain window;
     window.show();
 

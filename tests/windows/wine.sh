@@ -28,8 +28,8 @@ export WINEPATH=$path
 export WINEQT_FORCE_STDERR_LOGGING=1
 export WINEQT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 # Qt's offscreen platform finds fonts only where it is told; the Noto faces
-# stand in for Windows' own.
-export WINEQT_QPA_FONTDIR=${QT_QPA_FONTDIR:-Z:\\usr\\share\\fonts\\opentype\\noto}
+# stand in for Windows' own (make_prefix.sh puts them there).
+export WINEQT_QPA_FONTDIR=${QT_QPA_FONTDIR:-C:\\offscreen-fonts}
 while IFS='=' read -r name _; do
   case $name in
     QT_*) export "WINE$name=${!name}" ;;
