@@ -442,6 +442,13 @@ const Case window[] = {
       {60ms, lineJudged, {emptyTheBox}},
       {70ms, press(Key::UndoOrRedo, control), {}},
       {80ms, contextMenu, {}}}},
+    // Return's letters make the line whole as the next code begins: they
+    // land, the line is judged, and the code goes on into the next line.
+    {"ReturnsLettersMakeTheLineWholeAsTheNextCodeBegins",
+     {{0ms, composes(u"sgh"), {}},
+      {0ms, commits(u"sgh"), {wakeAfterTheGrace, landNothing}},
+      {20ms, composes(u"a"), {land(u"sgh")}},
+      {20ms, lineJudged, {emptyTheBoxUnheard, showAgain(u"a")}}}},
     {"ALineJudgedWithNoCode",
      {{0ms, commits(u"一丁万工丐功鄢正焉下"), {}}, {0ms, lineJudged, {emptyTheBox}}, {10ms, contextMenu, {}}}},
     // Once the drill is over a code composing belongs to no drill.
