@@ -100,13 +100,12 @@ bool InputBoxFilter::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != box || event == ownEvent)
         return false;
-    const std::optional<InputBoxRules::Actions> actions = heard(event);
-    return actions && carryOut(*actions, event);
+    return carryOut(heard(event), event);
 }
 
-// The event in the rules' terms, and their answer; nothing, for an event they
-// have no word for.
-std::optional<InputBoxRules::Actions> InputBoxFilter::heard(QEvent* event)
+// The event in the rules' terms, and their answer (none, for an event they
+// have no word for).
+InputBoxRules::Actions InputBoxFilter::heard(QEvent* event)
 {
     const auto now = clock.now();
     switch (event->type()) {
@@ -138,7 +137,7 @@ std::optional<InputBoxRules::Actions> InputBoxFilter::heard(QEvent* event)
     case QEvent::MouseMove:
         return rules.mouseInTheBox(now);
     default:
-        return std::nullopt;
+        return {};
     }
 }
 

@@ -30,7 +30,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::optional<InputBoxRules::Actions> heard(QEvent* event);
+    InputBoxRules::Actions heard(QEvent* event);
     // Whether the event at hand is swallowed.
     bool carryOut(const InputBoxRules::Actions& actions, QEvent* event = nullptr);
     void sendPastTheRules(QEvent* event);
