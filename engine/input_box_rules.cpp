@@ -166,22 +166,32 @@ InputBoxRules::Actions InputBoxRules::keyPressed(Key key, Modifiers held, Time n
     const bool modifierAlone = isModifierAlone(key);
     if (codeOnShow()) {
         if (modifierAlone) {
-            // Ctrl, Alt or the logo key right after the code's letters is the
-            // input method's hot key that committed them (fcitx5 switched off
-            // with Ctrl+Space on Wayland commits them before the Ctrl it
-            // passed on reaches the box). Shift is the learner's next key:
-            // Return's letters stay, and so do a code's after it.
-            if (key == Key::Control || key == Key::Alt || key == Key::Meta) {
-                if (code_ == Code::LettersHeld) {
+            switch (code_) {
+            case Code::Composing:
+                // Shift alone is the learner's own key, not a cut's: Return's
+                // letters after it are still the learner's choice.
+                if (key != Key::Shift)
+                    code_ = Code::ComposingPastAKey;
+                break;
+            case Code::Ending:
+                if (key != Key::Shift)
+                    code_ = Code::EndingPastAKey;
+                break;
+            case Code::LettersHeld:
+                // Ctrl, Alt or the logo key right after the code's letters is
+                // the input method's hot key that committed them (fcitx5
+                // switched off with Ctrl+Space on Wayland commits them before
+                // the Ctrl it passed on reaches the box). Shift is the
+                // learner's next key: Return's letters stay.
+                if (key == Key::Control || key == Key::Alt || key == Key::Meta) {
                     dropped = std::exchange(shown, {});
                     code_ = Code::EndingPastAKey;
                 }
-            }
-            if (key != Key::Shift) {
-                if (code_ == Code::Composing)
-                    code_ = Code::ComposingPastAKey;
-                else if (code_ == Code::Ending)
-                    code_ = Code::EndingPastAKey;
+                break;
+            case Code::None:
+            case Code::ComposingPastAKey:
+            case Code::EndingPastAKey:
+                break;
             }
             actions.push_back({Swallow});
             return actions;
