@@ -3,7 +3,7 @@
 #include "announcer.h"
 #include "clock.h"
 #include "completion_message.h"
-#include "input_box_guard.h"
+#include "input_box_filter.h"
 #include "lesson_list.h"
 #include "line_label.h"
 #include "radical_chart_panel.h"
@@ -116,7 +116,7 @@ Formmain::Formmain(Clock* clock)
     inputtext = place<QLineEdit>(this, "inputtext", 24, 80, 313, 33);
     inputtext->setFont(chineseFont(Face::Song, 21.75));
     centreIdeographs(inputtext);
-    inputGuard = new InputBoxGuard(inputtext, *this->clock);
+    inputGuard = new InputBoxFilter(inputtext, *this->clock);
     inputtext->setAccessibleDescription(QStringLiteral("照上面一行的文字在此输入"));
 
     placeLabel(this, "Label3", QStringLiteral("错字数："), 360, 72, 49, 17);

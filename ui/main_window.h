@@ -7,7 +7,7 @@
 class Announcer;
 class Clock;
 class CompletionMessage;
-class InputBoxGuard;
+class InputBoxFilter;
 class LessonList;
 class LineLabel;
 class QLineEdit;
@@ -54,7 +54,7 @@ private:
 
     LineLabel* text;
     QLineEdit* inputtext;
-    InputBoxGuard* inputGuard;
+    InputBoxFilter* inputGuard;
     StatisticLabel* texterror;
     StatisticLabel* inputsd;
     LessonList* List1;

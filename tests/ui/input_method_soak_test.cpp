@@ -18,37 +18,21 @@
 // lands its character once, in order; a code that was cut or dropped lands
 // nothing (but the character on show as the focus leaves, which Qt has the
 // input method commit); letters committed with Return land as letters. Where
-// the rules below let something go, what was meant may not land, but nothing
+// the box's rules let something go (rules 2 and 4 below), what was meant may not land, but nothing
 // else lands in its place. One race no program can see is allowed for: keys
 // still on their way to the input method as the box cuts a code reach the
 // code cut, and what they mean may be lost with it.
 //
-// Second, event by event, the rules as the input methods were seen to behave
-// end to end (the oracle is worked out from them and from the events sent,
-// never from the box):
-//  1. What the input method commits lands where the cursor is, in order,
-//     without control characters; the composition it shows is not text.
-//  2. A code is on show while it composes, and for 150 ms after the input
-//     method hides it, gives it up, or ends it with its letters, unless the
-//     input method commits or composes something else meanwhile.
-//  3. A key that reaches the box while a code is on show does nothing there,
-//     and (unless it is a modifier alone) ends the composition on show in the
-//     box; the input method is told to forget the code once no modifier is
-//     down, whatever order they are let go in.
-//  4. Letters committed as a code on show ends are the learner's choice
-//     (Return) only if no key but Shift alone reached the box since the code
-//     last changed and no key but Shift alone, nor a focus change, comes in
-//     the 150 ms after them; otherwise the cut made them and they never land.
-//     A composition coming on shows they stand. Letters committed with no
-//     code on show land as typed.
-//  5. The focus leaving the box, a key as in 3 and a lesson choice cut the
-//     composition: the input method committing it afterwards, before anything
-//     new is composed or typed, lands nothing.
-//  6. A click in the box while a code composes does nothing.
-//  7. Once a cut has settled, the input method and the box agree: the input
-//     method holds no code, or the box shows one. Nothing the box asks of it
-//     makes the input method switch its own mode.
-//  8. Every change of the box is judged as the drill's rules say; from the
+// Second, event by event, what holds whatever the box's rules (those are
+// InputBoxRules', case by case in tests/engine/input_box_rules_test.cpp):
+//  1. The input method and the box agree once a cut has settled: the input
+//     method holds no code, or the one the box shows. Nothing the box asks
+//     of it makes the input method switch its own mode.
+//  2. A code is on show while it composes, and for 150 ms after: a key the
+//     input method passes on then may cut it, and what the key types may be
+//     lost.
+//  3. A click in the box while a code composes asks the input method nothing.
+//  4. Every change of the box is judged as the drill's rules say; from the
 //     check that finishes a drill until the default drill is back nothing
 //     lands. The completion message ignores keys for 500 ms from when it is
 //     on screen; after its OK the default drill is on show, and the focus in
@@ -58,6 +42,7 @@
 // shrunk to a short sequence, printed for a table test to keep.
 #include "formmain_fixture.h"
 
+#include "input_box_rules.h"
 #include "input_method_habits.h"
 #include "lesson_catalogue.h"
 
@@ -82,17 +67,13 @@ using std::chrono::milliseconds;
 
 namespace {
 
-constexpr milliseconds codeGrace = 150ms;
+// The moment a code stays on show after it left the box: the box's own.
+constexpr milliseconds codeGrace = InputBoxRules::codeGrace;
 constexpr milliseconds deafMoment = 500ms;
 
 std::u16string_view viewOf(const QString& text)
 {
     return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
-
-bool isModifierAlone(int key)
-{
-    return key == Qt::Key_Shift || key == Qt::Key_Control;
 }
 
 bool isLetters(const QString& text)
@@ -268,6 +249,10 @@ public:
     SimulatedInputMethod& operator=(const SimulatedInputMethod&) = delete;
 
     bool holdsCode() const { return !code.isEmpty(); }
+    // How often it was told to forget its code.
+    std::uint64_t resets() const { return resetCount; }
+    // What it shows of the code it holds, if anything.
+    QString onShow() const { return code.isEmpty() || hidden ? QString() : shown(); }
 
     // Keys are answered in the order they came, `delay` after they came at
     // the soonest (unless the module answers at once), and what Qt asks of
@@ -444,6 +429,7 @@ private:
     // The module's own part at once, the daemon's in its turn.
     void reset()
     {
+        ++resetCount;
         if (habits.resetCommitsThePreedit && !modulePreedit.isEmpty())
             commitNow(std::exchange(modulePreedit, QString()));
         modulePreedit.clear();
@@ -582,6 +568,7 @@ private:
     std::chrono::steady_clock::time_point lastDue;
     bool answeringLate = false;
     std::uint64_t givenCount = 0, answeredCount = 0;
+    std::uint64_t resetCount = 0;
 
     void toEngine(milliseconds delay, std::function<void()> work)
     {
@@ -596,243 +583,51 @@ private:
     }
 };
 
-// What the window must show, worked out from the events alone.
-class Oracle {
+// Rule 4, from what did land: the drill's own rules applied to every change
+// of the box's text as the box tells it, to the lessons picked, the ticks and
+// the completion message's OK: what the window must show.
+class Judge {
 public:
-    explicit Oracle(const TestClock& clock)
-        : clock(clock)
-    {
-        shows(drill.restart());
-    }
+    Judge() { shows(drill.restart()); }
 
-    // The box, as a line edit keeps it.
-    QString text;
-    qsizetype cursor = 0;
-    bool allSelected = false;
-    QString composing;
-    bool focusInBox = true;
     QString line, errors = u"0"_s, speed = u"0"_s, minutes = u"0"_s;
     bool completionOwed = false;
+    // What landed from the check that finishes a drill until the default drill is back.
+    QString landedAfterTheEnd;
 
-    bool codeOnShow() const { return !composing.isEmpty() || (codeShownUntil && clock.now() < *codeShownUntil); }
-    // Rule 8: nothing lands from the check that finishes a drill until the default drill is back.
+    // From the check that finishes a drill until the default drill is back nothing lands.
     bool landsNothing() const { return completionOwed || drill.finished(); }
     // Whether a click on the lesson in `row` picks another one.
     bool picksAnother(int row) const { return row != selectedLesson; }
 
-    void timePassed()
+    void boxChanged(const QString& text)
     {
-        if (!heldLetters.isEmpty() && !codeOnShow())
-            land(std::exchange(heldLetters, QString()));
-        if (codeShownUntil && clock.now() >= *codeShownUntil)
-            codeShownUntil.reset();
-    }
-
-    void reached(QEvent* event)
-    {
-        timePassed();
-        if (event->type() == QEvent::InputMethod) {
-            const auto* sent = static_cast<QInputMethodEvent*>(event);
-            inputMethodEvent(sent->commitString(), sent->preeditString());
-        } else if (event->type() == QEvent::KeyPress) {
-            key(*static_cast<QKeyEvent*>(event));
-        }
-    }
-
-    // The box loses the focus: whatever the reason, the code on show is cut.
-    void focusOut()
-    {
-        timePassed();
-        if (!heldLetters.isEmpty())
-            cutShort = std::exchange(heldLetters, QString());
-        cutTheCode();
-    }
-    // The focus leaves the box for another control, which takes the box's
-    // selection with it, or for another window, which does not.
-    void focusLeaves(bool toAnotherWindow = false)
-    {
-        focusOut();
-        focusInBox = false;
-        allSelected = allSelected && toAnotherWindow;
-    }
-    void focusBack() { focusInBox = true; }
-
-    // Rule 6; elsewhere the click puts the cursor where it is: at the end.
-    void clickInBox()
-    {
-        timePassed();
-        if (!composing.isEmpty())
-            return;
-        cursor = text.size();
-        allSelected = false;
-    }
-
-    // A click on a lesson: it starts when the selection changes.
-    void lessonClicked(int row)
-    {
-        timePassed();
-        focusInBox = true;
-        if (row == selectedLesson)
-            return;
-        selectedLesson = row;
-        if (completionOwed || drill.finished())
-            return;
-        focusOut();
-        shows(drill.selectLesson(row));
-        change(QString(), 0, false);
-    }
-
-    void tick() { shows(drill.tick()); }
-
-    void completionAnswered()
-    {
-        completionOwed = false;
-        selectedLesson = -1;
-        shows(drill.restart());
-        change(QString(), 0, false);
-        focusBack();
-    }
-
-private:
-    void inputMethodEvent(QString commit, const QString& preedit)
-    {
-        commit.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
-        if (!cutShort.isEmpty() && commit == cutShort)
-            commit.clear();
-        const bool endsACode = codeOnShow();
-        if (!commit.isEmpty() || !preedit.isEmpty()) {
-            landHeld();
-            codeShownUntil.reset();
-        }
-        if (isLetters(commit) && endsACode) {
-            if (keySinceCodeChanged) {
-                cutShort = commit;
-                commit.clear();
-            } else if (preedit.isEmpty()) {
-                heldLetters = commit;
-                codeShownUntil = clock.now() + codeGrace;
-                commit.clear();
-            }
-        } else if (!composing.isEmpty() && preedit.isEmpty() && commit.isEmpty()) {
-            codeShownUntil = clock.now() + codeGrace;
-        }
-        if (!preedit.isEmpty()) {
-            cutShort.clear();
-            if (preedit != composing)
-                keySinceCodeChanged = false;
-        }
-        // A line edit replaces what is selected as soon as anything is typed or composed.
-        if (allSelected && (!commit.isEmpty() || preedit != composing))
-            change(QString(), 0);
-        composing = preedit;
-        land(commit);
-    }
-
-    // Rule 3; elsewhere what a line edit does with the key.
-    void key(const QKeyEvent& key)
-    {
-        const bool modifierAlone = key.key() == Qt::Key_Shift || key.key() == Qt::Key_Control;
-        if (codeOnShow()) {
-            keySinceCodeChanged = keySinceCodeChanged || key.key() != Qt::Key_Shift;
-            if (!heldLetters.isEmpty() && key.key() != Qt::Key_Shift)
-                cutShort = std::exchange(heldLetters, QString());
-            if (!modifierAlone)
-                cutTheCode();
-            return;
-        }
-        if (modifierAlone)
-            return;
-        cutShort.clear();
-        if (key.matches(QKeySequence::SelectAll)) {
-            allSelected = !text.isEmpty();
-            cursor = text.size();
-            return;
-        }
-        switch (key.key()) {
-        case Qt::Key_Home:
-            cursor = 0;
-            allSelected = false;
-            break;
-        case Qt::Key_End:
-            // A line edit has no use for Ctrl+End, nor Ctrl+Shift+End.
-            if (key.modifiers() & Qt::ControlModifier)
-                break;
-            cursor = text.size();
-            allSelected = false;
-            break;
-        case Qt::Key_Left:
-            cursor = qMax<qsizetype>(0, cursor - 1);
-            allSelected = false;
-            break;
-        case Qt::Key_Right:
-            cursor = qMin(text.size(), cursor + 1);
-            allSelected = false;
-            break;
-        case Qt::Key_Delete:
-            if (allSelected)
-                change(QString(), 0);
-            else if (cursor < text.size())
-                change(text.left(cursor) + text.mid(cursor + 1), cursor);
-            break;
-        case Qt::Key_Backspace:
-            if (allSelected)
-                change(QString(), 0);
-            else if (cursor > 0)
-                change(text.left(cursor - 1) + text.mid(cursor), cursor - 1);
-            break;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            focusLeaves();
-            break;
-        case Qt::Key_Return:
-        case Qt::Key_Escape:
-            break;
-        default:
-            land(key.text());
-        }
-    }
-
-    void cutTheCode()
-    {
-        if (!composing.isEmpty())
-            cutShort = std::exchange(composing, QString());
-        codeShownUntil.reset();
-        keySinceCodeChanged = false;
-    }
-    void landHeld()
-    {
-        if (!heldLetters.isEmpty())
-            land(std::exchange(heldLetters, QString()));
-    }
-    void land(const QString& typed)
-    {
-        if (typed.isEmpty())
-            return;
-        if (allSelected)
-            change(typed, typed.size());
-        else
-            change(text.left(cursor) + typed + text.mid(cursor), cursor + typed.size());
-    }
-    // The box's content changes: rule 8.
-    void change(const QString& content, qsizetype newCursor, bool judged = true)
-    {
-        allSelected = false;
-        cursor = newCursor;
-        if (content == text)
-            return;
-        text = content;
-        if (!judged)
-            return;
-        if (completionOwed || drill.finished()) {
-            change(QString(), 0, false);
+        if (landsNothing()) {
+            landedAfterTheEnd += text;
             return;
         }
         const DisplayState state = drill.inputChanged(viewOf(text));
         completionOwed = state.finished;
         shows(state);
-        if (state.clearInput)
-            change(QString(), 0, false);
     }
+    // A click on a lesson: it starts when the selection changes.
+    void lessonClicked(int row)
+    {
+        if (row == selectedLesson)
+            return;
+        selectedLesson = row;
+        if (!landsNothing())
+            shows(drill.selectLesson(row));
+    }
+    void tick() { shows(drill.tick()); }
+    void completionAnswered()
+    {
+        completionOwed = false;
+        selectedLesson = -1;
+        shows(drill.restart());
+    }
+
+private:
     void shows(const DisplayState& state)
     {
         for (auto [field, value] : {std::pair{&errors, &state.errors}, std::pair{&speed, &state.speed},
@@ -841,14 +636,8 @@ private:
                 *field = QString::fromStdU16String(**value);
     }
 
-    const TestClock& clock;
     PracticeDrill drill;
     int selectedLesson = -1;
-    // Rule 2: a code no longer composed is on show until then.
-    std::optional<std::chrono::steady_clock::time_point> codeShownUntil;
-    bool keySinceCodeChanged = false;
-    QString cutShort;    // rule 5
-    QString heldLetters; // rule 4, waiting for their moment to pass
 };
 
 // What the learner meant to land in the box, from the learner's own keys and
@@ -857,9 +646,9 @@ private:
 // the box's text as it changes. Every code the learner finished lands its
 // character once, in order; a code that was cut or dropped lands nothing;
 // letters committed with Return land as letters. Where the rules above let
-// something go (rule 4's moment after Return's letters, rule 3's key to a
-// code on show, rule 8's finished drill), what was meant may not land, but
-// nothing else may land in its place.
+// something go (rule 2's moment after a code, in which a key may cut it and
+// Return's letters may be a cut's; rule 4's finished drill), what was meant
+// may not land, but nothing else may land in its place.
 class Intent {
 public:
     Intent(Kind kind, const CodeTable& table, const TestClock& clock)
@@ -957,7 +746,7 @@ public:
         if (!onShow.isEmpty() && !isLetters(onShow) && !landsNothing)
             meant.push_back({onShow, clock.now(), true, true, false, true});
     }
-    // Rule 4: right after Return's letters a key or a focus change may be the
+    // Rule 2: right after Return's letters a key or a focus change may be the
     // cut that made them; a lone Ctrl too, as an input method's hot key. The
     // key may come late to the box, and so may they.
     void cutMoment()
@@ -969,8 +758,8 @@ public:
         }
         returnLetters.reset();
     }
-    // The input method has answered the key that meant `meaning`. Rule 3: a
-    // key the box gets while a code is on show does nothing; rule 8: from
+    // The input method has answered the key that meant `meaning`. Rule 2: a
+    // key the box gets while a code is on show does nothing; rule 4: from
     // the check that finishes a drill until the default drill is back nothing
     // lands. A key still on its way as the keyboard leaves the box goes with it.
     void reached(const Meaning& meaning, bool codeOnShow, bool landsNothing, bool keyboardInTheBox)
@@ -1103,18 +892,11 @@ public:
     Session(Kind kind, const CodeTable& table, Source source)
         : source(std::move(source))
         , im(kind, table, f,
-             [this](QEvent* event) {
-                 if (event->type() == QEvent::KeyPress && oracle.codeOnShow()
-                     && !isModifierAlone(static_cast<QKeyEvent*>(event)->key()))
-                     keyCutACode = true;
-                 oracle.reached(event);
+             [this](QEvent*) {
+                 if (!f.composing().isEmpty())
+                     codeSeenAt = f.clock.now();
              })
-        , oracle(f.clock)
         , intent(kind, table, f.clock)
-        , focusOut(f.input(), [this](QObject*, QEvent* event) {
-            if (event->type() == QEvent::FocusOut)
-                oracle.focusOut();
-        })
     {
         f.timer()->stop(); // the session ticks when its steps say
         im.afterEachAnswer = [this] {
@@ -1135,6 +917,8 @@ public:
             cursorBefore = cursor;
             selectionBefore = -1;
         });
+        QObject::connect(f.input(), &QLineEdit::textChanged, f.window.get(),
+                         [this](const QString& text) { judge.boxChanged(text); });
     }
 
     // Plays the steps until the source runs dry or a rule is broken: what
@@ -1148,11 +932,10 @@ public:
             ++played;
             pass(step->gap);
             // What the time alone settled holds too.
-            oracle.timePassed();
             failure = check();
             if (failure)
                 break;
-            ++tally[QLatin1String(nameOf(step->act)) + (oracle.composing.isEmpty() ? u""_s : u" mid-code"_s)];
+            ++tally[QLatin1String(nameOf(step->act)) + (f.composing().isEmpty() ? u""_s : u" mid-code"_s)];
             act(*step);
             QCoreApplication::processEvents();
             failure = check();
@@ -1160,16 +943,25 @@ public:
         // What was meant last has been answered and had its moment to land.
         if (!failure && !message) {
             pass(Intent::longestAnswer + codeGrace + 1ms);
-            oracle.timePassed();
             failure = check();
         }
         return failure;
     }
 
     bool messageUp() const { return message != nullptr; }
+    // The learner saw a code in the box lately: it shows one, or did within
+    // the moment after it (rule 2). A key then may be one the box cuts the
+    // code with, and what it types may be lost.
+    bool codeLately() const
+    {
+        return !f.composing().isEmpty() || (codeSeenAt && f.clock.now() - *codeSeenAt <= codeGrace);
+    }
     // Another window has the keyboard.
     bool elsewhere() const { return away; }
-    const Oracle& expected() const { return oracle; }
+    // What the learner sees: the line, what the box holds, where the keyboard is.
+    QString line() const { return f.shown("text"); }
+    QString typed() const { return f.input()->text(); }
+    bool keyboardInTheBox() const { return QApplication::focusWidget() == f.input() && !away; }
     int played = 0;
     int completions = 0;
     // How often each step came, with a code composing or not.
@@ -1186,10 +978,8 @@ private:
         if (step.act == Act::Toggle) {
             intent.toggle();
             im.press(0ms, [this] {
-                intent.mayLand(f.composing(), oracle.landsNothing());
-                const bool inTheList = !oracle.focusInBox && !away;
-                if (im.toggle() && inTheList)
-                    oracle.focusBack();
+                intent.mayLand(f.composing(), judge.landsNothing());
+                im.toggle();
             });
             return;
         }
@@ -1197,23 +987,21 @@ private:
         if (away && isKey(step.act))
             return;
         // In the lesson list, keys that type do nothing, and Tab goes back.
-        if (!oracle.focusInBox && isKey(step.act)) {
-            if (step.act == Act::Tab || step.act == Act::ShiftTab) {
+        if (QApplication::focusWidget() != f.input() && isKey(step.act)) {
+            if (step.act == Act::Tab || step.act == Act::ShiftTab)
                 QTest::keyClick(f.list(), step.act == Act::Tab ? Qt::Key_Tab : Qt::Key_Backtab);
-                oracle.focusBack();
-            }
             return;
         }
         if (isKey(step.act)) {
             // Pressed now, answered by the input method in its turn.
-            const QString word = oracle.line.mid(step.arg, 2);
+            const QString word = line().mid(step.arg, 2);
             const Intent::Meaning meaning = mean(step, word);
             im.press(step.delay, [this, step, word, meaning] { keyAnswered(step, word, meaning); });
             return;
         }
         if (step.act == Act::Away || step.act == Act::ListFocus
-            || (step.act == Act::ClickLesson && oracle.picksAnother(step.arg)))
-            intent.cutLandingWhatIsOnShow(f.composing(), oracle.landsNothing());
+            || (step.act == Act::ClickLesson && judge.picksAnother(step.arg)))
+            intent.cutLandingWhatIsOnShow(f.composing(), judge.landsNothing());
         const auto focusCutOnItsWay = qScopeGuard([this, step] {
             if (step.act == Act::Away || step.act == Act::ListFocus || step.act == Act::ClickLesson)
                 cutOnItsWay();
@@ -1222,12 +1010,10 @@ private:
         case Act::Away:
             if (!away) {
                 away = true;
-                leftFromTheBox = oracle.focusInBox;
                 other.show();
                 other.activateWindow();
                 if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == &other; }, 1000))
                     failure = u"the other window did not take the keyboard"_s;
-                oracle.focusLeaves(true);
             }
             return;
         case Act::Back:
@@ -1236,24 +1022,19 @@ private:
                 f.window->activateWindow();
                 if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == f.window.get(); }, 1000))
                     failure = u"the window did not take the keyboard back"_s;
-                if (leftFromTheBox)
-                    oracle.focusBack();
             }
             return;
         case Act::ListFocus:
-            if (oracle.focusInBox && !away) {
+            if (keyboardInTheBox())
                 f.list()->setFocus(Qt::TabFocusReason);
-                oracle.focusLeaves();
-            }
             return;
         case Act::ClickBox:
-            if (oracle.focusInBox && !away) {
-                const bool composing = !oracle.composing.isEmpty();
-                oracle.clickInBox();
+            if (keyboardInTheBox()) {
+                const bool composing = !f.composing().isEmpty();
                 f.inputMethod.asked.clear();
                 QTest::mouseClick(f.input(), Qt::LeftButton, {},
                                   QPoint(f.input()->width() - 4, f.input()->height() / 2));
-                // Rule 6: the input method does not hear of it either.
+                // Rule 3: the input method does not hear of it either.
                 if (composing && !f.inputMethod.asked.isEmpty())
                     failure = u"a click in the box while a code composes asked the input method to "_s
                         + f.inputMethod.asked.join(u", "_s);
@@ -1262,14 +1043,14 @@ private:
         case Act::ClickLesson:
             if (!away) {
                 f.clickLesson(step.arg);
-                oracle.lessonClicked(step.arg);
+                judge.lessonClicked(step.arg);
             }
             return;
         case Act::Recommit:
             return im.recommit();
         case Act::Tick:
             f.tick();
-            return oracle.tick();
+            return judge.tick();
         default:
             return;
         }
@@ -1280,17 +1061,16 @@ private:
     // the input method would do with it elsewhere is not the box's).
     void keyAnswered(const Step& step, const QString& word, const Intent::Meaning& meaning)
     {
-        oracle.timePassed();
-        const bool inTheBox = oracle.focusInBox && !away && !message;
-        intent.reached(meaning, oracle.codeOnShow(), oracle.landsNothing(), inTheBox);
+        const bool inTheBox = keyboardInTheBox() && !message;
+        intent.reached(meaning, codeLately(), judge.landsNothing(), inTheBox);
         if (!inTheBox)
             return intent.cut();
-        keyCutACode = false;
+        const std::uint64_t resetsBefore = im.resets();
         dispatch(step, word);
-        // Rule 3: the input method is told to forget the code on show. It
-        // hears of that after the keys already on their way to it, and
-        // forgets what they began too.
-        if (keyCutACode) {
+        // Rule 2: a key the box cut a code with has the input method told to
+        // forget it. It hears of that after the keys already on their way
+        // to it, and forgets what they began too.
+        if (im.resets() > resetsBefore) {
             intent.cut();
             cutOnItsWay();
         }
@@ -1400,7 +1180,7 @@ private:
         moveTo(until);
     }
 
-    // While the message is up, the steps are keys and clicks to it (rule 8).
+    // While the message is up, the steps are keys and clicks to it (rule 4).
     void answerTheMessage(QMessageBox* box)
     {
         message = box;
@@ -1438,7 +1218,7 @@ private:
         message = nullptr;
         justAnswered = true;
         ++completions;
-        oracle.completionAnswered();
+        judge.completionAnswered();
     }
 
     std::optional<QString> check()
@@ -1446,29 +1226,25 @@ private:
         const auto differs = [](const char* what, const QString& shown, const QString& wanted) {
             return u"%1 shows \"%2\", wanted \"%3\""_s.arg(QLatin1String(what), shown, wanted);
         };
-        if (oracle.completionOwed)
+        if (judge.completionOwed)
             return u"the completion message did not come up"_s;
         // After the message the window takes the keyboard back, as soon as the window system lets it.
-        const auto focusInTheBox = [this] { return QApplication::focusWidget() == f.input(); };
-        const bool focusInBox =
-            std::exchange(justAnswered, false) ? QTest::qWaitFor(focusInTheBox, 1000) : focusInTheBox();
-        if (f.input()->text() != oracle.text)
-            return differs("the box", f.input()->text(), oracle.text);
-        if (f.composing() != oracle.composing)
-            return differs("the box's composition", f.composing(), oracle.composing);
-        for (const auto& [label, value] : {std::pair{"text", oracle.line}, std::pair{"texterror", oracle.errors},
-                                           std::pair{"inputsd", oracle.speed}, std::pair{"totletime", oracle.minutes}})
+        if (std::exchange(justAnswered, false)
+            && !QTest::qWaitFor([this] { return QApplication::focusWidget() == f.input(); }, 1000))
+            return u"the focus is not in the box after the message"_s;
+        if (!judge.landedAfterTheEnd.isEmpty())
+            return u"\"%1\" landed after the drill was finished"_s.arg(judge.landedAfterTheEnd);
+        for (const auto& [label, value] : {std::pair{"text", judge.line}, std::pair{"texterror", judge.errors},
+                                           std::pair{"inputsd", judge.speed}, std::pair{"totletime", judge.minutes}})
             if (f.shown(label) != value)
                 return differs(label, f.shown(label), value);
-        if (oracle.focusInBox != focusInBox)
-            return oracle.focusInBox ? u"the focus is not in the box"_s : u"the focus is in the box"_s;
-        if (oracle.focusInBox && f.input()->cursorPosition() != oracle.cursor)
-            return u"the cursor is at %1, wanted %2"_s.arg(f.input()->cursorPosition()).arg(oracle.cursor);
-        if (f.input()->hasSelectedText() != oracle.allSelected)
-            return oracle.allSelected ? u"nothing is selected"_s : u"something is selected"_s;
-        // Rule 7, once a cut has settled.
-        if (im.holdsCode() && oracle.focusInBox && !oracle.codeOnShow() && !im.answering())
-            return u"the input method holds a code the box does not show"_s;
+        // Rule 1, once a cut has settled.
+        if (keyboardInTheBox() && !im.answering() && im.holdsCode()) {
+            if (f.composing().isEmpty())
+                return u"the input method holds a code the box does not show"_s;
+            if (f.composing() != im.onShow())
+                return differs("the box's composition", f.composing(), im.onShow());
+        }
         if (im.switchedItself())
             return u"the input method switched itself to Latin letters: it was reset while Shift was down"_s;
         if (const std::optional<QString> differs = intent.differs())
@@ -1479,13 +1255,12 @@ private:
     Source source;
     FormmainFixture f;
     SimulatedInputMethod im;
-    Oracle oracle;
+    Judge judge;
     Intent intent;
     // Where the cursor and the selection were before the edit at hand: as
     // the event that makes it arrives, or where an edit made within it (the
     // box landing letters it held back) ended.
     qsizetype cursorBefore = 0, selectionBefore = -1;
-    EventTap focusOut;
     EventTap edits{f.input(), [this](QObject*, QEvent* event) {
                        if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod) {
                            cursorBefore = f.input()->cursorPosition();
@@ -1500,10 +1275,10 @@ private:
     QWidget other; // another program's window
     QMessageBox* message = nullptr;
     bool justAnswered = false;
-    bool keyCutACode = false;
     std::optional<std::uint64_t> cutHeardAt; // what the input method has answered by then
     bool away = false;                       // another window has the keyboard
-    bool leftFromTheBox = false;
+    // When the box last showed a composition, as an event reached it.
+    std::optional<std::chrono::steady_clock::time_point> codeSeenAt;
     std::optional<QString> failure;
 };
 
@@ -1533,7 +1308,7 @@ public:
         // learner soon comes back to the box from elsewhere.
         if (inputMethodOff && pick(0, 2) == 0)
             return remember({Act::Toggle, 0, gap});
-        if (!session.expected().focusInBox && pick(0, 2) == 0)
+        if (!session.keyboardInTheBox() && pick(0, 2) == 0)
             return remember({session.elsewhere() ? Act::Back : Act::Tab, 0, gap});
         if (!planned.empty() && pick(0, careful ? 60 : 5) > 0) {
             Step step = planned.front();
@@ -1558,12 +1333,12 @@ public:
 private:
     Step anything(const Session& session, milliseconds gap)
     {
-        const Oracle& expected = session.expected();
+        const QString line = session.line();
         const int roll = careful ? pick(0, 1999) / 2 : pick(0, 999);
-        if ((roll < 800 || (careful && roll % 25 != 0)) && planned.empty() && !expected.line.isEmpty()) {
-            const qsizetype typed = qMin(expected.text.size(), expected.line.size() - 1);
-            const qsizetype wanted = pick(0, 19) == 0 ? pick(0, int(expected.line.size()) - 1) : typed;
-            const QString code = table.codeOf(expected.line.at(wanted));
+        if ((roll < 800 || (careful && roll % 25 != 0)) && planned.empty() && !line.isEmpty()) {
+            const qsizetype typed = qMin(session.typed().size(), line.size() - 1);
+            const qsizetype wanted = pick(0, 19) == 0 ? pick(0, int(line.size()) - 1) : typed;
+            const QString code = table.codeOf(line.at(wanted));
             for (const QChar letter : code.mid(1))
                 planned.push_back({Act::Letter, letter.unicode()});
             planned.push_back({Act::Space});

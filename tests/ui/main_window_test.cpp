@@ -82,6 +82,7 @@ private slots:
     void opensWithTheDefaultLineAndZeroes();
     void inputMethodCommitsAreJudgedAndPreeditIsNot();
     void aCommitWithTheNextCompositionInOneEvent();
+    void returnsLettersEndingALineAsTheNextCodeBegins();
     void pasteLongerThanTheChunkIsJudgedOnceAndEmptied();
     void mistakesAreCountedAndMissedCharactersComeBack();
     void undoAfterACheckBringsNothingBack();
@@ -199,6 +200,24 @@ void MainWindowTest::aCommitWithTheNextCompositionInOneEvent()
     QCOMPARE(f.input()->text(), u"邪"_s);
     f.commit(u"互巧上忐卡叔督止些"_s);
     QCOMPARE(f.display(), (QStringList{u"此龄此的年和作匕重使"_s, {}, u"0"_s, u"1200"_s, u"0"_s}));
+}
+
+void MainWindowTest::returnsLettersEndingALineAsTheNextCodeBegins()
+{
+    // Return's letters, held back for their moment, make the line whole as
+    // the next code begins: they land, the line is judged and the box
+    // emptied, and the input method, asked nothing, goes on with that code.
+    FormmainFixture f;
+    f.commit(u"一丁万工丐功鄢"_s);
+    f.preedit(u"sgh"_s);
+    f.commit(u"sgh"_s);
+    f.inputMethod.asked.clear();
+    f.preedit(u"a"_s);
+    QCOMPARE(f.display(), (QStringList{u"邪互巧上忐卡叔督止些"_s, {}, u"3"_s, u"600"_s, u"0"_s}));
+    QCOMPARE(f.inputMethod.asked, QStringList());
+    QCOMPARE(f.composing(), u"a"_s);
+    f.commit(u"邪"_s);
+    QCOMPARE(f.input()->text(), u"邪"_s);
 }
 
 void MainWindowTest::pasteLongerThanTheChunkIsJudgedOnceAndEmptied()
