@@ -17,7 +17,7 @@ build/bench/drill_benchmark
 # in a folder of its own with the DLLs the zip carries.
 if [ "$(. /etc/os-release && echo "$VERSION_ID")" != 12 ]; then
   echo
-  echo "Under Wine: skipped: Kestrova for Windows is built on Debian 12 alone, whose Qt 6.4.2 lends the build its host tools"
+  echo "Under Wine: skipped: Kestrova for Windows is measured on Debian 12, under Wine 8, where its tests run: under Debian 13's Wine 10 the screen shows the window otherwise than it painted itself"
   exit 0
 fi
 bash scripts/build-windows.sh >/dev/null

@@ -116,7 +116,7 @@ Formmain::Formmain(Clock* clock)
     inputtext = place<QLineEdit>(this, "inputtext", 24, 80, 313, 33);
     inputtext->setFont(chineseFont(Face::Song, 21.75));
     centreIdeographs(inputtext);
-    inputGuard = new InputBoxFilter(inputtext, *this->clock);
+    inputFilter = new InputBoxFilter(inputtext, *this->clock);
     inputtext->setAccessibleDescription(QStringLiteral("照上面一行的文字在此输入"));
 
     placeLabel(this, "Label3", QStringLiteral("错字数："), 360, 72, 49, 17);
@@ -195,7 +195,7 @@ void Formmain::List1SelectionChanged(int row)
     switch (phase) {
     case Phase::typing: {
         // A composition open at the choice belongs to no lesson.
-        inputGuard->dropComposition();
+        inputFilter->dropComposition();
         const DisplayState state = drill.selectLesson(row);
         apply(state);
         announcer->lessonChosen(state, row >= 0 ? List1->item(row)->text() : QString());
@@ -237,7 +237,7 @@ void Formmain::completeDrill()
 // the drill is over.
 void Formmain::emptyInput()
 {
-    inputGuard->emptyBox(phase == Phase::typing);
+    inputFilter->emptyBox(phase == Phase::typing);
 }
 
 void Formmain::apply(const DisplayState& state)

@@ -17,7 +17,7 @@ struct DisplayState;
 
 // The program's only window. It wires the learner's events to the drill, one
 // operation each, and applies the DisplayState that comes back. What each
-// control does beyond that is the control's own: the input box's guard, the
+// control does beyond that is the control's own: the input box's filter, the
 // lesson list, the statistics, the completion message, and what is told to
 // assistive technology, and when (the announcer).
 class Formmain : public QWidget {
@@ -54,7 +54,7 @@ private:
 
     LineLabel* text;
     QLineEdit* inputtext;
-    InputBoxFilter* inputGuard;
+    InputBoxFilter* inputFilter;
     StatisticLabel* texterror;
     StatisticLabel* inputsd;
     LessonList* List1;
