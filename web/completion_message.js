@@ -14,6 +14,12 @@ export class CompletionMessage {
       if (event.repeat || performance.now() - this.shownAt < settlingTime) {
         event.preventDefault();
         event.stopPropagation();
+      } else if (event.key === 'Enter') {
+        // Return answers it wherever the focus is in it, as a message box's
+        // default button does; Firefox's button takes Return from WebDriver
+        // as no click.
+        event.preventDefault();
+        dialog.close();
       }
     }, true);
     // Escape answers it, as the only button's message box does, once settled.
