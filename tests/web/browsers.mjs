@@ -36,7 +36,9 @@ export async function startXServer() {
   return { display, stop: () => server.kill() };
 }
 
-// The browser `name` with the page at `address` open and painted.
+// The browser `name` with the page at `address` open and painted; it keeps
+// what the page says on the console (`messages`) and the addresses it asks
+// for (`requests`), the page's own first.
 export async function openPage(name, address, env) {
   const profile = mkdtempSync(join(tmpdir(), 'kestrova-browser-'));
   const browser = name === 'chromium' ? await openInChromium(address, env, profile)
@@ -62,9 +64,11 @@ async function openInChromium(address, env, profile) {
   const messages = [];
   page.on('console', (message) => messages.push(message.text()));
   page.on('pageerror', (error) => messages.push(error.message));
+  const requests = [];
+  page.on('request', (request) => requests.push(request.url()));
   await page.goto(address);
   return {
-    messages,
+    messages, requests,
     evaluate: (f, arg) => page.evaluate(f, arg),
     insertText: (text) => page.keyboard.insertText(text),
     press: (key) => page.keyboard.press(key),
@@ -85,9 +89,11 @@ async function openInFirefox(address, env, profile) {
   const messages = [];
   page.on('console', (message) => messages.push(message.text()));
   page.on('pageerror', (error) => messages.push(error.message));
+  const requests = [];
+  page.on('request', (request) => requests.push(request.url()));
   await page.goto(address);
   return {
-    messages,
+    messages, requests,
     evaluate: (f, arg) => page.evaluate(f, arg),
     // WebDriver BiDi inserts one character at a time.
     insertText: async (text) => {

@@ -4,6 +4,8 @@
 // finish a drill and swap the charts. The browser is KESTROVA_BROWSER
 // (chromium or firefox); the page KESTROVA_PAGE.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { createServer } from 'node:http';
 import { after, before, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
@@ -24,12 +26,14 @@ before(async () => {
 });
 after(() => xServer.stop());
 
-// A fresh page for each case; it must say nothing on the console.
-async function withPage(run) {
-  const page = await openPage(browserName, address, { ...process.env, DISPLAY: xServer.display });
+// A fresh page for each case; it must say nothing on the console, and ask
+// for nothing but itself (Firefox counts its icon's data address too).
+async function withPage(run, from = address) {
+  const page = await openPage(browserName, from, { ...process.env, DISPLAY: xServer.display });
   try {
     await run(page);
     assert.deepEqual(page.messages, []);
+    assert.deepEqual(page.requests.filter((url) => url !== from && !url.startsWith('data:')), []);
   } finally {
     await page.close();
   }
@@ -148,3 +152,22 @@ test('a click swaps the charts, leaving the box and the line as they are', () =>
   await page.click('#Image2');
   assert.deepEqual(await charts(), [[24, 152, 400, 258], [0, 0, 0, 0]]);
 }));
+
+test('served by a web server, it asks for nothing more and keeps nothing', async () => {
+  const server = createServer((request, response) => {
+    response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+    response.end(readFileSync(process.env.KESTROVA_PAGE));
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  try {
+    await withPage(async (page) => {
+      await page.insertText(defaultLine);
+      await until(page, (state) => state.line === '邪互巧上忐卡叔督止些', 'the next line');
+      assert.deepEqual(await page.evaluate(async () => [document.cookie, localStorage.length, sessionStorage.length,
+        (await indexedDB.databases()).length, (await navigator.serviceWorker.getRegistrations()).length]),
+      ['', 0, 0, 0, 0]);
+    }, `http://127.0.0.1:${server.address().port}/kestrova.html`);
+  } finally {
+    server.close();
+  }
+});
