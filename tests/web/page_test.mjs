@@ -171,3 +171,53 @@ test('served by a web server, it asks for nothing more and keeps nothing', async
     server.close();
   }
 });
+
+// Where each control is, in CSS pixels as the window's at 96 dpi: those that
+// size themselves to their text by their top-left corner alone.
+const layout = {
+  text: [24, 24], inputtext: [24, 80, 313, 33], Label3: [360, 72, 49, 17], label4: [24, 424, 65, 17],
+  texterror: [432, 64], Label1: [360, 8, 65, 17], inputsd: [400, 32], Label6: [432, 40, 57, 17],
+  Label2: [256, 464, 193, 25], List1: [96, 424, 113, 17], Label5: [360, 104, 81, 17], totletime: [400, 120],
+  Label8: [432, 128, 33, 17], Image1: [24, 152, 400, 258],
+};
+// The font of each control: a Song face for the line, the box and 分钟's
+// unit, a sans elsewhere; points at 96 dpi.
+const song = '"SimSun", "Songti SC", "Noto Serif CJK SC", serif';
+const fonts = {
+  text: [song, '29px'], inputtext: [song, '29px'], Label6: [song, '13px'], texterror: ['sans', '24px'],
+  inputsd: ['sans', '24px'], totletime: ['sans', '24px'], Label1: ['sans', '12px'], List1: ['sans', '12px'],
+};
+
+test('each control is where the window has it, in its font', () => withPage(async (page) => {
+  const placed = await page.evaluate((ids) => Object.fromEntries(ids.map((id) => {
+    const box = document.getElementById(id).getBoundingClientRect();
+    const style = getComputedStyle(document.getElementById(id));
+    return [id, { box: [box.left, box.top, box.width, box.height], font: [style.fontFamily, style.fontSize] }];
+  })), Object.keys(layout));
+  for (const [id, wanted] of Object.entries(layout))
+    assert.deepEqual(placed[id].box.slice(0, wanted.length), wanted, id);
+  for (const [id, [family, size]] of Object.entries(fonts)) {
+    const [shownFamily, shownSize] = placed[id]?.font ?? await page.evaluate((control) => {
+      const style = getComputedStyle(document.getElementById(control));
+      return [style.fontFamily, style.fontSize];
+    }, id);
+    assert.equal(shownSize, size, id);
+    if (family === 'sans')
+      assert.match(shownFamily, /sans-serif$/, id);
+    else
+      assert.equal(shownFamily.replace(/["']/g, ''), family.replace(/["']/g, ''), id);
+  }
+}));
+
+test('only the box and the list take the focus, and Tab goes between them', () => withPage(async (page) => {
+  const focusable = await page.evaluate(() => [...document.querySelectorAll('#Formmain *')]
+    .filter((element) => element.tabIndex >= 0).map((element) => element.id));
+  assert.deepEqual(focusable, ['inputtext', 'List1']);
+  const focusAfterTab = [];
+  for (let step = 0; step < 3; ++step) {
+    await page.press('Tab');
+    focusAfterTab.push(await page.evaluate(() => document.activeElement.id));
+  }
+  assert.deepEqual(focusAfterTab, ['List1', 'inputtext', 'List1']);
+  assert.equal(await page.evaluate(() => document.getElementById('List1').getAttribute('role')), 'listbox');
+}));
