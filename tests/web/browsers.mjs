@@ -56,9 +56,10 @@ export async function openPage(name, address, env) {
 }
 
 async function openInChromium(address, env, profile) {
+  // Drawn without a GPU process: on Xvfb its pictures of the page fail now and then.
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: executables.chromium, headless: false, env,
-    viewport: null, args: ['--window-position=0,0', '--window-size=600,600'],
+    viewport: null, args: ['--window-position=0,0', '--window-size=600,600', '--disable-gpu'],
   });
   const page = context.pages()[0] ?? await context.newPage();
   const messages = [];
@@ -73,7 +74,12 @@ async function openInChromium(address, env, profile) {
     insertText: (text) => page.keyboard.insertText(text),
     press: (key) => page.keyboard.press(key),
     click: (selector) => page.click(selector),
-    screenshot: (path) => page.screenshot({ path }),
+    // The page's window, 492 × 502 from its top-left corner, whatever room
+    // the browser's window leaves it on a small screen.
+    screenshot: async (path) => {
+      await page.setViewportSize({ width: 492, height: 502 });
+      await page.screenshot({ path });
+    },
     close: () => context.close(),
   };
 }
@@ -102,7 +108,10 @@ async function openInFirefox(address, env, profile) {
     },
     press: (key) => page.keyboard.press(key),
     click: (selector) => page.click(selector),
-    screenshot: (path) => page.screenshot({ path }),
+    screenshot: async (path) => {
+      await page.setViewport({ width: 492, height: 502 });
+      await page.screenshot({ path });
+    },
     close: () => browser.close(),
   };
 }
