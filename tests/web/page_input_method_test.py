@@ -18,8 +18,8 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 from desktop_session import TimedOut, session_for, wait_for  # noqa: E402
-from kestrova_window import (CODES, DEFAULT_LINE, SKIPPED, TIMEOUT, Failure, ShownWindow,  # noqa: E402
-                             type_characters)
+from input_method_test import type_the_drill  # noqa: E402
+from kestrova_window import DEFAULT_LINE, SKIPPED, TIMEOUT, Failure, ShownWindow  # noqa: E402
 
 BROWSERS = {"chromium": "/usr/bin/chromium", "firefox": "/usr/bin/firefox-esr"}
 
@@ -80,13 +80,6 @@ class PageWindow(ShownWindow):
             self.driver.wait()
 
 
-def choose_lesson_with_keys(session, window, *steps):
-    line = window.shown()["line"]
-    for step in steps:
-        session.keys("Tab", step)
-    wait_for(lambda: window.shown()["line"] != line and window.box_has_focus(), "the lesson chosen", TIMEOUT)
-
-
 def run(setup, browser, page):
     session = session_for(setup).start()
     window = None
@@ -94,58 +87,7 @@ def run(setup, browser, page):
         window = PageWindow(session, browser, page)
         window.expect(line=DEFAULT_LINE, input="", errors="0", speed="0")
         window.give_keyboard()
-        for context in re.findall(r"IC \[.*", session.input_contexts()):
-            print("input context:", context)
-
-        # The first line, every character right. The tenth is composed first:
-        # its code stands in the box as a preedit and must not be judged.
-        type_characters(session, window, list(DEFAULT_LINE[:9]))
-        window.expect(input=DEFAULT_LINE[:9])
-        session.type_text(CODES["下"])
-        time.sleep(1.0)
-        window.expect(line=DEFAULT_LINE, errors="0", speed="0")
-        session.keys("space")
-        window.expect(line="邪互巧上忐卡叔督止些", input="", errors="0")
-        print("first line typed right: errors 0, speed", window.shown()["speed"])
-
-        # 五笔五区, reached from the list with the keyboard: End, then Up.
-        choose_lesson_with_keys(session, window, "End")
-        window.expect(line="清晨的小城很安静，街", input="")
-        choose_lesson_with_keys(session, window, "Up")
-        window.expect(line="忆子妇双比敢恨怪尼也", input="")
-
-        # Two slips: 女 for 妇 (third) and 很 for 恨 (seventh).
-        type_characters(session, window, ["忆", "子", "女", "双", "比", "敢", "很", "怪", "尼", "也"])
-        window.expect(line="限取陛刀好妈姆马邓艰", input="", errors="2")
-        type_characters(session, window, list("限取陛刀好妈姆马邓艰"))
-        window.expect(line="纪弛绿经妇恨", input="", errors="2")
-        print("two slips counted, and 妇 恨 came back at the end of the lesson")
-
-        type_characters(session, window, list("纪弛绿经妇恨"))
-        message = wait_for(window.completion_message_up, "the completion message", TIMEOUT)
-        if message != ["Kestrova", "练习完成！"]:
-            raise Failure("the completion message shows " + repr(message))
-        window.expect(line="", input="")
-        time.sleep(1)
-        session.keys("Return")
-        window.expect(line=DEFAULT_LINE, input="")
-        wait_for(window.box_has_focus, "the box focused after OK", TIMEOUT)
-        print("completion message answered; the default drill is back")
-
-        # Typing goes on through the input method at once, with no click.
-        type_characters(session, window, list(DEFAULT_LINE[:2]))
-        window.expect(line=DEFAULT_LINE, input=DEFAULT_LINE[:2])
-        print("after OK the input method types on into the box")
-
-        # The article, where one code commits a two-character word at once.
-        choose_lesson_with_keys(session, window, "End")
-        window.expect(line="清晨的小城很安静，街", input="")
-        box = type_characters(session, window, ["清晨", "的", "小城", "很", "安静"])
-        session.keys("comma")
-        window.expect(input=box + "，")
-        type_characters(session, window, ["街"], already_in_box=box + "，")
-        window.expect(line="边的早点铺刚刚升起热", input="", errors="2")
-        print("words committed several characters at once and were judged as typed")
+        type_the_drill(session, window)
     finally:
         if window:
             window.close()
