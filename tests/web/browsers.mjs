@@ -55,13 +55,9 @@ export async function openPage(name, address, env) {
   return browser;
 }
 
-async function openInChromium(address, env, profile) {
-  // Drawn without a GPU process: on Xvfb its pictures of the page fail now and then.
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: executables.chromium, headless: false, env,
-    viewport: null, args: ['--window-position=0,0', '--window-size=600,600', '--disable-gpu'],
-  });
-  const page = context.pages()[0] ?? await context.newPage();
+// What both drivers' pages do alike, once the page is at `address`: each
+// has what the page says (`messages`) and asks for (`requests`).
+async function driven(page, address, { insertText, resize, close }) {
   const messages = [];
   page.on('console', (message) => messages.push(message.text()));
   page.on('pageerror', (error) => messages.push(error.message));
@@ -69,19 +65,31 @@ async function openInChromium(address, env, profile) {
   page.on('request', (request) => requests.push(request.url()));
   await page.goto(address);
   return {
-    messages, requests,
+    messages, requests, insertText, close,
     evaluate: (f, arg) => page.evaluate(f, arg),
-    insertText: (text) => page.keyboard.insertText(text),
     press: (key) => page.keyboard.press(key),
     click: (selector) => page.click(selector),
     // The page's window, 492 × 502 from its top-left corner, whatever room
     // the browser's window leaves it on a small screen.
     screenshot: async (path) => {
-      await page.setViewportSize({ width: 492, height: 502 });
+      await resize({ width: 492, height: 502 });
       await page.screenshot({ path });
     },
-    close: () => context.close(),
   };
+}
+
+async function openInChromium(address, env, profile) {
+  // Drawn without a GPU process: on Xvfb its pictures of the page fail now and then.
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: executables.chromium, headless: false, env,
+    viewport: null, args: ['--window-position=0,0', '--window-size=600,600', '--disable-gpu'],
+  });
+  const page = context.pages()[0] ?? await context.newPage();
+  return driven(page, address, {
+    insertText: (text) => page.keyboard.insertText(text),
+    resize: (size) => page.setViewportSize(size),
+    close: () => context.close(),
+  });
 }
 
 async function openInFirefox(address, env, profile) {
@@ -92,28 +100,15 @@ async function openInFirefox(address, env, profile) {
     extraPrefsFirefox: { 'focusmanager.testmode': false },
   });
   const [page] = await browser.pages();
-  const messages = [];
-  page.on('console', (message) => messages.push(message.text()));
-  page.on('pageerror', (error) => messages.push(error.message));
-  const requests = [];
-  page.on('request', (request) => requests.push(request.url()));
-  await page.goto(address);
-  return {
-    messages, requests,
-    evaluate: (f, arg) => page.evaluate(f, arg),
+  return driven(page, address, {
     // WebDriver BiDi inserts one character at a time.
     insertText: async (text) => {
       for (const character of text)
         await page.keyboard.sendCharacter(character);
     },
-    press: (key) => page.keyboard.press(key),
-    click: (selector) => page.click(selector),
-    screenshot: async (path) => {
-      await page.setViewport({ width: 492, height: 502 });
-      await page.screenshot({ path });
-    },
+    resize: (size) => page.setViewport(size),
     close: () => browser.close(),
-  };
+  });
 }
 
 export const installed = (name) => existsSync(executables[name]);
