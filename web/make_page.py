@@ -24,6 +24,66 @@ MODULES = ["completion_message.js", "drill.js", "input_box.js", "lesson_list.js"
            "engine_base64.js", "page.js"]
 
 
+# How many numbers each path command takes, and which of them are across (x)
+# rather than down (y).
+PATH_ARGUMENTS = {"M": "xy", "L": "xy", "H": "x", "V": "y", "C": "xyxyxy", "Q": "xyxy", "Z": ""}
+
+
+def hundredths(number):
+    whole, _, fraction = number.partition(".")
+    if len(fraction) > 2:
+        raise SystemExit(f"{number}: the shape lists give two decimals at the most")
+    sign = -1 if whole.startswith("-") else 1
+    return sign * (abs(int(whole or "0")) * 100 + int((fraction + "00")[:2]))
+
+
+def shortest(value):
+    """A number of hundredths as SVG writes it shortest: no leading zero."""
+    text = f"{abs(value) // 100}.{abs(value) % 100:02d}".rstrip("0").rstrip(".")
+    if text.startswith("0."):
+        text = text[1:]
+    return ("-" if value < 0 else "") + (text or "0")
+
+
+def relative_path(path):
+    """The same outline in relative commands, shorter to write: the lists' two
+    decimals are kept exactly, worked in whole hundredths. After Z the pen is
+    back where the outline began, as in the lists."""
+    tokens = re.findall(r"[A-Za-z]|[-+]?[0-9]*\.?[0-9]+", path)
+    written = []
+    x = y = start_x = start_y = 0
+    at = 0
+    command = None
+    while at < len(tokens):
+        # Numbers with no command of their own repeat the last (after M, L).
+        if tokens[at].isalpha():
+            command = tokens[at]
+            at += 1
+        elif command == "M":
+            command = "L"
+        if command not in PATH_ARGUMENTS:
+            raise SystemExit(f"{command}: no path command the shape lists use")
+        axes = PATH_ARGUMENTS[command]
+        values = [hundredths(token) for token in tokens[at:at + len(axes)]]
+        at += len(axes)
+        offsets = [value - (x if axis == "x" else y) for value, axis in zip(values, axes)]
+        numbers = ""
+        for number in map(shortest, offsets):
+            numbers += number if not numbers or number.startswith("-") else " " + number
+        written.append(command.lower() + numbers)
+        if command == "Z":
+            x, y = start_x, start_y
+            continue
+        for value, axis in list(zip(values, axes))[-2 if len(axes) > 1 else -1:]:
+            if axis == "x":
+                x = value
+            else:
+                y = value
+        if command == "M":
+            start_x, start_y = x, y
+    return "".join(written)
+
+
 def chart_svg(shapes, element_id, hidden):
     """The chart as inline SVG, drawn as the desktop paints it: a cell's fill,
     then its 1-pixel edge, its corners' radius in whole percent of its half
@@ -45,11 +105,11 @@ def chart_svg(shapes, element_id, hidden):
                          f'fill="{fill}" stroke="{edge}"/>')
         elif kind == "outline":
             fill, _, path = rest.split(" ", 2)
-            drawn.append(f'<path fill="{fill}" d="{path}"/>')
+            drawn.append(f'<path fill="{fill}" d="{relative_path(path)}"/>')
         elif kind == "line":
             colour, width, path = rest.split(" ", 2)
-            drawn.append(f'<path fill="none" stroke="{colour}" stroke-width="{width}" stroke-linecap="butt" '
-                         f'stroke-linejoin="miter" d="{path}"/>')
+            # SVG's own line ends and joins are flat and mitred.
+            drawn.append(f'<path fill="none" stroke="{colour}" stroke-width="{width}" d="{relative_path(path)}"/>')
         else:
             raise SystemExit(f"{shapes}:{number}: no shape is called {kind}")
     if size is None:
