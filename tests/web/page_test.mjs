@@ -221,3 +221,13 @@ test('only the box and the list take the focus, and Tab goes between them', () =
   assert.deepEqual(focusAfterTab, ['List1', 'inputtext', 'List1']);
   assert.equal(await page.evaluate(() => document.getElementById('List1').getAttribute('role')), 'listbox');
 }));
+
+test('a lesson clicked in the list starts it, the focus staying in the box', () => withPage(async (page) => {
+  await page.insertText('一丁');
+  await page.click('#List1 [role="option"]');
+  await until(page, (state) => state.line === '一丁卜匕了厂乙工丐正', 'the lesson clicked');
+  const state = await shown(page);
+  assert.equal(state.box, '');
+  assert.equal(state.focus, 'inputtext');
+  assert.deepEqual(state.selected, ['简单一区']);
+}));
