@@ -28,10 +28,13 @@ after(() => xServer.stop());
 
 // A fresh page for each case; it must say nothing on the console, and ask
 // for nothing but itself (Firefox counts its icon's data address too).
-async function withPage(run, from = address) {
+// A case that `probes` the page's policy judges what was refused itself.
+async function withPage(run, from = address, { probes = false } = {}) {
   const page = await openPage(browserName, from, { ...process.env, DISPLAY: xServer.display });
   try {
     await run(page);
+    if (probes)
+      return;
     assert.deepEqual(page.messages, []);
     assert.deepEqual(page.requests.filter((url) => url !== from && !url.startsWith('data:')), []);
   } finally {
@@ -81,6 +84,22 @@ test('the page opens as the window does', () => withPage(async (page) => {
   });
   assert.equal(await page.evaluate(() => document.title), 'Kestrova');
 }));
+
+// The page's own web server, which counts what it is asked for.
+async function withServer(run) {
+  const asked = [];
+  const server = createServer((request, response) => {
+    asked.push(request.url);
+    response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+    response.end(readFileSync(process.env.KESTROVA_PAGE));
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  try {
+    await run(`http://127.0.0.1:${server.address().port}`, asked);
+  } finally {
+    server.close();
+  }
+}
 
 test('a line typed right moves on with no error', () => withPage(async (page) => {
   await page.insertText(defaultLine);
@@ -153,24 +172,33 @@ test('a click swaps the charts, leaving the box and the line as they are', () =>
   assert.deepEqual(await charts(), [[24, 152, 400, 258], [0, 0, 0, 0]]);
 }));
 
-test('served by a web server, it asks for nothing more and keeps nothing', async () => {
-  const server = createServer((request, response) => {
-    response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
-    response.end(readFileSync(process.env.KESTROVA_PAGE));
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  try {
-    await withPage(async (page) => {
-      await page.insertText(defaultLine);
-      await until(page, (state) => state.line === '邪互巧上忐卡叔督止些', 'the next line');
-      assert.deepEqual(await page.evaluate(async () => [document.cookie, localStorage.length, sessionStorage.length,
-        (await indexedDB.databases()).length, (await navigator.serviceWorker.getRegistrations()).length]),
-      ['', 0, 0, 0, 0]);
-    }, `http://127.0.0.1:${server.address().port}/kestrova.html`);
-  } finally {
-    server.close();
-  }
-});
+test('served by a web server, it asks for nothing more and keeps nothing', () => withServer((origin, asked) =>
+  withPage(async (page) => {
+    await page.insertText(defaultLine);
+    await until(page, (state) => state.line === '邪互巧上忐卡叔督止些', 'the next line');
+    assert.deepEqual(await page.evaluate(async () => [document.cookie, localStorage.length, sessionStorage.length,
+      (await indexedDB.databases()).length, (await navigator.serviceWorker.getRegistrations()).length]),
+    ['', 0, 0, 0, 0]);
+    assert.deepEqual(asked, ['/kestrova.html']);
+  }, `${origin}/kestrova.html`)));
+
+test('its own policy refuses what it has no use for, even from its own server', () => withServer((origin, asked) =>
+  withPage(async (page) => {
+    const refused = await page.evaluate(async () => {
+      const refusals = [];
+      document.addEventListener('securitypolicyviolation', (event) => refusals.push(event.effectiveDirective));
+      const picture = new Image();
+      picture.src = '/picture.png';
+      await fetch('/data').catch(() => {});
+      const style = document.createElement('style');
+      style.textContent = '#text { color: red; }';
+      document.head.append(style);
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      return refusals.sort();
+    });
+    assert.deepEqual(refused, ['connect-src', 'img-src', 'style-src-elem']);
+    assert.deepEqual(asked, ['/kestrova.html']);
+  }, `${origin}/kestrova.html`, { probes: true })));
 
 // Where each control is, in CSS pixels as the window's at 96 dpi: those that
 // size themselves to their text by their top-left corner alone.
