@@ -35,7 +35,7 @@ const shown = () => page.evaluate(() => {
     line: text('text'), input: committed(), errors: text('texterror'),
     speed: text('inputsd'), boxHasFocus: document.hasFocus() && document.activeElement.id === 'inputtext',
     message: message.open ? [text('messageTitle'), text('messageText')] : null,
-    box: boxOnScreen(),
+    box: onScreen('#inputtext'), lessonOnShow: onScreen('#List1'),
   };
   function committed() {
     const value = document.getElementById('inputtext').value;
@@ -44,10 +44,10 @@ const shown = () => page.evaluate(() => {
       return value;
     return value.slice(0, composition.start) + value.slice(composition.start + composition.text.length);
   }
-  // The middle of the box on the screen: Firefox says where the page is;
+  // The middle of a control on the screen: Firefox says where the page is;
   // Chromium's page is below its toolbar, the width of the window.
-  function boxOnScreen() {
-    const box = document.getElementById('inputtext').getBoundingClientRect();
+  function onScreen(selector) {
+    const box = document.querySelector(selector).getBoundingClientRect();
     const left = window.mozInnerScreenX ?? window.screenX + (window.outerWidth - window.innerWidth) / 2;
     const top = window.mozInnerScreenY ?? window.screenY + window.outerHeight - window.innerHeight;
     return [Math.round(left + box.left + box.width / 2), Math.round(top + box.top + box.height / 2)];

@@ -18,8 +18,8 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 from desktop_session import TimedOut, session_for, wait_for  # noqa: E402
-from input_method_test import type_the_drill  # noqa: E402
-from kestrova_window import DEFAULT_LINE, SKIPPED, TIMEOUT, Failure, ShownWindow  # noqa: E402
+from input_method_test import choose_lesson_with_keys, type_the_drill  # noqa: E402
+from kestrova_window import CODES, DEFAULT_LINE, SKIPPED, TIMEOUT, Failure, ShownWindow, type_characters  # noqa: E402
 
 BROWSERS = {"chromium": "/usr/bin/chromium", "firefox": "/usr/bin/firefox-esr"}
 
@@ -51,6 +51,10 @@ class PageWindow(ShownWindow):
     def box_has_focus(self):
         return self._state()["boxHasFocus"]
 
+    def lesson_on_show(self):
+        """Where the list's caption on show is on the screen."""
+        return self._state()["lessonOnShow"]
+
     def completion_message_up(self):
         return self._state()["message"]
 
@@ -80,6 +84,29 @@ class PageWindow(ShownWindow):
             self.driver.wait()
 
 
+def cut_by_a_lesson_click(session, window):
+    """A code half typed as a lesson is clicked lands nothing, never its
+    letters, and the next code lands at once, the focus still in the box. The
+    lesson clicked is another than the one chosen: the list is scrolled on
+    by a turn of the wheel first."""
+    choose_lesson_with_keys(session, window, "Home")
+    window.expect(line="一丁卜匕了厂乙工丐正", input="")
+    x, y = window.lesson_on_show()
+    session._run("xdotool", "mousemove", str(x), str(y), "click", "5")
+    time.sleep(0.5)
+    session.type_text(CODES["丁"][:2])
+    time.sleep(0.5)
+    session.click(x, y)
+    wait_for(lambda: window.shown()["line"] != "一丁卜匕了厂乙工丐正", "the lesson clicked", TIMEOUT)
+    if not window.box_has_focus():
+        raise Failure("the focus left the box for the list")
+    time.sleep(1)
+    window.expect(input="")
+    type_characters(session, window, ["一"])
+    window.expect(input="一")
+    print("a code cut by a lesson clicked landed nothing, and the next code landed at once")
+
+
 def run(setup, browser, page):
     session = session_for(setup).start()
     window = None
@@ -88,6 +115,7 @@ def run(setup, browser, page):
         window.expect(line=DEFAULT_LINE, input="", errors="0", speed="0")
         window.give_keyboard()
         type_the_drill(session, window)
+        cut_by_a_lesson_click(session, window)
     finally:
         if window:
             window.close()
