@@ -102,6 +102,7 @@ private slots:
     void arrowKeysInTheListStartEachLessonAtOnce_data();
     void arrowKeysInTheListStartEachLessonAtOnce();
     void completionMessageThenTheDefaultDrill();
+    void aCodeBegunByTheFinishingKeyBelongsToNoDrill();
     void keystrokesAfterTheFinishingCheckNeverReachTheNextDrill();
     void theInputMethodIsAskedNothingAsTheMessageComesAndGoes();
     void noControlGetsAWindowOfItsOwnThroughTheMessage();
@@ -703,6 +704,29 @@ void MainWindowTest::theInputMethodIsAskedNothingAsTheMessageComesAndGoes()
     QVERIFY(!f.input()->isReadOnly());
     f.commit(u"一"_s);
     QCOMPARE(f.input()->text(), u"一"_s);
+}
+
+void MainWindowTest::aCodeBegunByTheFinishingKeyBelongsToNoDrill()
+{
+    // The key that commits the drill's last character may begin a code, as
+    // one mid-drill begins the next line's. The drill is over: the input
+    // method is told to forget that code, and the default drill starts with
+    // nothing composing.
+    FormmainFixture f;
+    f.typeLessonUpToItsLastCharacter();
+    f.dismissCompletionWithOk();
+    f.inputMethod.asked.clear();
+    QInputMethodEvent event(u"g"_s, {});
+    event.setCommitString(u"经"_s);
+    QApplication::sendEvent(f.input(), &event);
+    QVERIFY2(f.inputMethod.asked.contains(u"reset"_s), qPrintable(f.inputMethod.asked.join(u' ')));
+    QTRY_COMPARE(f.completion.count, 1);
+    QCOMPARE(f.completion.inputBehind, QString());
+    QTRY_COMPARE(f.shown("text"), defaultLine);
+    QCOMPARE(f.composing(), QString());
+    f.typeLine();
+    QCOMPARE(f.shown("texterror"), u"0"_s);
+    QCOMPARE(f.shown("text"), u"邪互巧上忐卡叔督止些"_s);
 }
 
 void MainWindowTest::keystrokesAfterTheFinishingCheckNeverReachTheNextDrill()
