@@ -10,12 +10,15 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Where each named control of the window lies, one "name x y width height" a
-// line, in the order the window holds them.
+// line, in the order the window holds them. Qt's own parts of a control
+// (qt_scrollarea_viewport and the like) are left out: their size is the style's,
+// which another Qt draws otherwise.
 QString controlGeometry(const QWidget& window)
 {
     QStringList lines;
     for (const QWidget* control : window.findChildren<QWidget*>()) {
-        if (control->objectName().isEmpty() || !control->isVisible())
+        const QString name = control->objectName();
+        if (name.isEmpty() || name.startsWith(u"qt_"_s) || !control->isVisible())
             continue;
         const QRect at(control->mapTo(&window, QPoint(0, 0)), control->size());
         lines
