@@ -11,7 +11,7 @@
 # against Debian's signed index, with Debian's patches: those that mend the
 # code built here are applied as Debian applies them, in its order (the rest
 # are for code not built here, other systems or Debian's packaging; the
-# README says which and why). Only what Kestrova and its tests use is built:
+# docs/windows.md says which and why). Only what Kestrova and its tests use is built:
 # Core, Gui, Widgets and Test, the windows and offscreen platform plug-ins,
 # and the modern Windows style (windows11 and windowsvista).
 #
