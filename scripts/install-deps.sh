@@ -5,6 +5,8 @@
 #   install-deps.sh bench         that, and what the benchmark measures with
 #   install-deps.sh windows       building Kestrova for Windows (Debian 12), and
 #                                 testing it under Wine
+#   install-deps.sh web           building Kestrova as a page (scripts/build-web.sh)
+#   install-deps.sh web-test      testing the page in real browsers
 #   install-deps.sh debian-root   what makes a Debian 13 root to test in
 #   install-deps.sh SET --list    prints the set's packages, installing nothing
 # Safe to run again: it only asks apt for what is missing. As a user other
@@ -61,6 +63,23 @@ windows=(
   # with a window manager to hand Wine's windows the keyboard
   dbus at-spi2-core fcitx5 fcitx5-chinese-addons python3 locales metacity
 )
+# Kestrova as a page: clang's WebAssembly target with the C and C++ libraries
+# for it (Debian 12 has them for clang 14, Debian 13 for clang 19), and node
+# to run the engine's tests built for it
+llvm=$(. /etc/os-release && { [ "$VERSION_ID" = 12 ] && echo 14 || echo 19; })
+web=(
+  cmake make python3 nodejs googletest
+  "clang-$llvm" "lld-$llvm" wasi-libc "libc++-$llvm-dev-wasm32" "libc++abi-$llvm-dev-wasm32"
+  "libclang-rt-$llvm-dev-wasm32"
+)
+# the page in Debian's browsers, not headless, on a private X server, typed
+# through IBus and fcitx5 reached through GTK
+web_test=(
+  "${web[@]}" chromium firefox-esr xvfb xauth xdotool fonts-noto-cjk
+  dbus ibus ibus-table-wubi ibus-gtk3 fcitx5 fcitx5-chinese-addons fcitx5-frontend-gtk3 python3
+)
+# A node from elsewhere brings its own npm, which Debian's would conflict with.
+command -v npm >/dev/null || web_test+=(npm)
 # making the fresh Debian 13 root that scripts/test-debian13.sh tests in
 debian_root=(
   debootstrap debian-archive-keyring
@@ -71,8 +90,10 @@ case "${1:-}" in
   test) packages=("${run[@]}" "${test[@]}") ;;
   bench) packages=("${run[@]}" "${bench[@]}") ;;
   windows) packages=("${windows[@]}") ;;
+  web) packages=("${web[@]}") ;;
+  web-test) packages=("${web_test[@]}") ;;
   debian-root) packages=("${debian_root[@]}") ;;
-  *) echo "usage: install-deps.sh run|test|bench|windows|debian-root" >&2; exit 2 ;;
+  *) echo "usage: install-deps.sh run|test|bench|windows|web|web-test|debian-root" >&2; exit 2 ;;
 esac
 if [ "${2:-}" = --list ]; then
   printf '%s\n' "${packages[@]}"

@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Debian's browsers, not headless, on a private X server or the display the
+// caller gives, each opened on one page behind one small interface:
+// Chromium driven by playwright-core, Firefox ESR by puppeteer-core over
+// WebDriver BiDi (playwright-core drives only its own build of Firefox).
+import { spawn } from 'node:child_process';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { createRequire } from 'node:module';
+import { join } from 'node:path';
+
+// Installed into the build by scripts/build-web.sh --tests.
+if (!existsSync(join(process.env.KESTROVA_NODE_MODULES, 'playwright-core'))) {
+  console.log(`no browser drivers in ${process.env.KESTROVA_NODE_MODULES}: bash scripts/build-web.sh --tests`);
+  process.exit(77);
+}
+const require = createRequire(process.env.KESTROVA_NODE_MODULES + '/');
+const { chromium } = require('playwright-core');
+const puppeteer = require('puppeteer-core');
+
+export const executables = { chromium: '/usr/bin/chromium', firefox: '/usr/bin/firefox-esr' };
+
+// Xvfb on a display number of its own choosing.
+export async function startXServer() {
+  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '800x600x24', '-nolisten', 'tcp'],
+    { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+  const display = await new Promise((resolve, reject) => {
+    let text = '';
+    server.stdio[3].on('data', (chunk) => {
+      text += chunk;
+      if (text.includes('\n'))
+        resolve(':' + text.trim());
+    });
+    server.on('exit', () => reject(new Error('Xvfb did not start')));
+  });
+  return { display, stop: () => server.kill() };
+}
+
+// The browser `name` with the page at `address` open and painted; it keeps
+// what the page says on the console (`messages`) and the addresses it asks
+// for (`requests`), the page's own first.
+export async function openPage(name, address, env) {
+  const profile = mkdtempSync(join(tmpdir(), 'kestrova-browser-'));
+  const browser = name === 'chromium' ? await openInChromium(address, env, profile)
+                                      : await openInFirefox(address, env, profile);
+  const close = browser.close;
+  browser.close = async () => {
+    await close();
+    rmSync(profile, { recursive: true, force: true });
+  };
+  await browser.evaluate(() => new Promise((resolve) => {
+    const painted = () => document.getElementById('text').textContent ? resolve() : setTimeout(painted, 10);
+    painted();
+  }));
+  return browser;
+}
+
+// What both drivers' pages do alike, once the page is at `address`: each
+// has what the page says (`messages`) and asks for (`requests`).
+async function driven(page, address, { insertText, resize, close }) {
+  const messages = [];
+  page.on('console', (message) => messages.push(message.text()));
+  page.on('pageerror', (error) => messages.push(error.message));
+  const requests = [];
+  page.on('request', (request) => requests.push(request.url()));
+  await page.goto(address);
+  return {
+    messages, requests, insertText, close,
+    evaluate: (f, arg) => page.evaluate(f, arg),
+    press: (key) => page.keyboard.press(key),
+    click: (selector) => page.click(selector),
+    // The page's window, 492 × 502 from its top-left corner, whatever room
+    // the browser's window leaves it on a small screen.
+    screenshot: async (path) => {
+      await resize({ width: 492, height: 502 });
+      await page.screenshot({ path });
+    },
+  };
+}
+
+async function openInChromium(address, env, profile) {
+  // Drawn without a GPU process: on Xvfb its pictures of the page fail now and then.
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: executables.chromium, headless: false, env,
+    viewport: null, args: ['--window-position=0,0', '--window-size=600,600', '--disable-gpu'],
+  });
+  const page = context.pages()[0] ?? await context.newPage();
+  return driven(page, address, {
+    insertText: (text) => page.keyboard.insertText(text),
+    resize: (size) => page.setViewportSize(size),
+    close: () => context.close(),
+  });
+}
+
+async function openInFirefox(address, env, profile) {
+  const browser = await puppeteer.launch({
+    browser: 'firefox', executablePath: executables.firefox, headless: false, userDataDir: profile, env,
+    defaultViewport: null, args: ['--window-size=600,600'],
+    // Left true, Firefox fakes the focus, and keys bypass the input method.
+    extraPrefsFirefox: { 'focusmanager.testmode': false },
+  });
+  const [page] = await browser.pages();
+  return driven(page, address, {
+    // WebDriver BiDi inserts one character at a time.
+    insertText: async (text) => {
+      for (const character of text)
+        await page.keyboard.sendCharacter(character);
+    },
+    resize: (size) => page.setViewport(size),
+    close: () => browser.close(),
+  });
+}
+
+export const installed = (name) => existsSync(executables[name]);

@@ -1,0 +1,142 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The page typed into as a learner does: key presses through a real input
+method's Wubi 86 table, in Debian's Chromium or Firefox ESR reaching it
+through GTK, in a private X session of the end-to-end tests' own.
+
+    page_input_method_test.py SETUP BROWSER PAGE
+        SETUP: x11-ibus-table or x11-fcitx5-wbx; BROWSER: chromium or firefox
+"""
+
+import json
+import os
+import re
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+from desktop_session import TimedOut, session_for, wait_for  # noqa: E402
+from input_method_test import choose_lesson_with_keys, type_the_drill  # noqa: E402
+from kestrova_window import CODES, DEFAULT_LINE, SKIPPED, TIMEOUT, Failure, ShownWindow, type_characters  # noqa: E402
+
+BROWSERS = {"chromium": "/usr/bin/chromium", "firefox": "/usr/bin/firefox-esr"}
+
+
+class PageWindow(ShownWindow):
+    """What the page shows, as its driver reads it from the browser."""
+
+    def __init__(self, session, browser, page):
+        env = dict(session.env, GTK_IM_MODULE=session.qt_im_module,
+                   KESTROVA_NODE_MODULES=os.environ["KESTROVA_NODE_MODULES"])
+        self.session = session
+        self.driver = subprocess.Popen(["node", os.path.join(HERE, "page_driver.mjs"), browser, page], env=env,
+                                       stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
+                                       start_new_session=True)
+        if self.driver.stdout.readline() != "ready\n":
+            raise Failure("the page did not open in " + browser)
+
+    def _state(self):
+        self.driver.stdin.write("shown\n")
+        self.driver.stdin.flush()
+        return json.loads(self.driver.stdout.readline())
+
+    def shown(self):
+        state = self._state()
+        if state["console"]:
+            raise Failure("the page says on the console: " + repr(state["console"]))
+        return {key: state[key] for key in ("line", "input", "errors", "speed")}
+
+    def box_has_focus(self):
+        return self._state()["boxHasFocus"]
+
+    def lesson_on_show(self):
+        """Where the list's caption on show is on the screen."""
+        return self._state()["lessonOnShow"]
+
+    def completion_message_up(self):
+        return self._state()["message"]
+
+    def texts_of(self, message):
+        return message
+
+    def give_keyboard(self):
+        """With no window manager, the keyboard goes to the window under the
+        pointer: the learner clicks in the box, and the input method then has
+        a context focused for it."""
+        self.session.click(*self._state()["box"])
+        wait_for(self.box_has_focus, "the box focused", TIMEOUT)
+        if self.session.input_method.startswith("fcitx5"):
+            wait_for(lambda: re.search(r"program:\S+ .*focus:1", self.session.input_contexts()),
+                     "the page's input context focused in fcitx5", TIMEOUT)
+            time.sleep(1)
+        else:
+            self.session.wait_for_input_context()
+
+    def close(self):
+        try:
+            self.driver.stdin.write("quit\n")
+            self.driver.stdin.flush()
+            self.driver.wait(timeout=20)
+        except (OSError, subprocess.TimeoutExpired):
+            os.killpg(self.driver.pid, 9)
+            self.driver.wait()
+
+
+def cut_by_a_lesson_click(session, window):
+    """A code half typed as a lesson is clicked lands nothing, never its
+    letters, and the next code lands at once, the focus still in the box. The
+    lesson clicked is another than the one chosen: the list is scrolled on
+    by a turn of the wheel first."""
+    choose_lesson_with_keys(session, window, "Home")
+    window.expect(line="一丁卜匕了厂乙工丐正", input="")
+    x, y = window.lesson_on_show()
+    session._run("xdotool", "mousemove", str(x), str(y), "click", "5")
+    time.sleep(0.5)
+    session.type_text(CODES["丁"][:2])
+    time.sleep(0.5)
+    session.click(x, y)
+    wait_for(lambda: window.shown()["line"] != "一丁卜匕了厂乙工丐正", "the lesson clicked", TIMEOUT)
+    if not window.box_has_focus():
+        raise Failure("the focus left the box for the list")
+    time.sleep(1)
+    window.expect(input="")
+    type_characters(session, window, ["一"])
+    window.expect(input="一")
+    print("a code cut by a lesson clicked landed nothing, and the next code landed at once")
+
+
+def run(setup, browser, page):
+    session = session_for(setup).start()
+    window = None
+    try:
+        window = PageWindow(session, browser, page)
+        window.expect(line=DEFAULT_LINE, input="", errors="0", speed="0")
+        window.give_keyboard()
+        type_the_drill(session, window)
+        cut_by_a_lesson_click(session, window)
+    finally:
+        if window:
+            window.close()
+        session.stop()
+
+
+def main():
+    setup, browser, page = sys.argv[1:4]
+    if not os.path.exists(BROWSERS[browser]):
+        print(f"SKIP: {BROWSERS[browser]} is not installed")
+        sys.exit(SKIPPED)
+    if not os.path.isdir(os.path.join(os.environ["KESTROVA_NODE_MODULES"], "playwright-core")):
+        print("SKIP: no browser drivers: bash scripts/build-web.sh --tests")
+        sys.exit(SKIPPED)
+    try:
+        run(setup, browser, page)
+    except (Failure, TimedOut) as failure:
+        print("FAIL:", failure)
+        sys.exit(1)
+    print("PASS")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window as a page: each event of the page goes to one operation of the
+// drill, and the displays that come back are applied in the order errors,
+// speed, minutes, clear the box, line, then finished.
+import { CompletionMessage } from './completion_message.js';
+import { Drill } from './drill.js';
+import { engineBase64 } from './engine_base64.js';
+import { InputBox } from './input_box.js';
+import { LessonList } from './lesson_list.js';
+import { SecondCounter } from './second_counter.js';
+
+const control = (id) => document.getElementById(id);
+
+const drill = await Drill.load(Uint8Array.from(atob(engineBase64), (c) => c.charCodeAt(0)));
+const inputtext = control('inputtext');
+const box = new InputBox(inputtext, inputtextChanged);
+const List1 = new LessonList(control('List1'), drill.lessonCaptions(), List1SelectionChanged,
+  () => inputtext.focus());
+const message = new CompletionMessage(control('message'), completionAnswered);
+
+function apply(state) {
+  if (state.errors !== undefined)
+    control('texterror').textContent = state.errors;
+  if (state.speed !== undefined)
+    control('inputsd').textContent = state.speed;
+  if (state.minutes !== undefined)
+    control('totletime').textContent = state.minutes;
+  if (state.clearInput)
+    box.empty();
+  if (state.line !== undefined)
+    control('text').textContent = state.line;
+  if (state.finished)
+    message.show();
+}
+
+function inputtextChanged(content) {
+  // Until the default drill is back, whatever lands in the box belongs to no drill.
+  if (message.dialog.open) {
+    box.empty();
+    return;
+  }
+  apply(drill.inputChanged(content));
+}
+
+function List1SelectionChanged(row) {
+  if (message.dialog.open)
+    return;
+  apply(drill.selectLesson(row));
+}
+
+function completionAnswered() {
+  // As at start nothing is selected, so a click on any lesson starts it.
+  List1.clear();
+  box.empty();
+  apply(drill.restart());
+  inputtext.focus();
+}
+
+// As on the desktop, a click on a label or a chart leaves the focus where it
+// is: in the box, with its composition.
+control('Formmain').addEventListener('mousedown', (event) => {
+  if (event.target !== inputtext && event.target !== List1.element)
+    event.preventDefault();
+});
+
+// Only the box and the list take the focus, and Tab goes between them.
+for (const [from, to] of [[inputtext, List1.element], [List1.element, inputtext]]) {
+  from.addEventListener('keydown', (event) => {
+    if (event.key === 'Tab' && !event.isComposing) {
+      event.preventDefault();
+      to.focus();
+    }
+  });
+}
+
+// A click on the chart on show swaps it for the other.
+for (const [shown, hidden] of [['Image1', 'Image2'], ['Image2', 'Image1']]) {
+  control(shown).addEventListener('click', () => {
+    control(shown).classList.add('hidden');
+    control(hidden).classList.remove('hidden');
+  });
+}
+
+apply(drill.restart());
+new SecondCounter(() => performance.now(), () => apply(drill.tick()));
+inputtext.focus();
