@@ -90,7 +90,7 @@ release=(
 # the window of a .deb installed in a fresh Debian root, on a private X server
 # with IBus's Wubi table, read back over AT-SPI as tests/e2e reads it
 release_check=(
-  xvfb xauth dbus at-spi2-core python3 python3-pyatspi xdotool ibus ibus-table-wubi
+  xvfb xauth dbus at-spi2-core python3 python3-pyatspi xdotool libglib2.0-bin ibus ibus-table-wubi
 )
 # making the fresh Debian 13 root that scripts/test-debian13.sh tests in
 debian_root=(

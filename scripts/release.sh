@@ -62,7 +62,16 @@ build_dist() {
   cp "build-windows/$installer" "build-windows/$zip" "$dist/"
   step "the page" bash scripts/build-web.sh
   cp "build-web/$page" "$dist/"
-  release_notes >"$dist/$notes"
+  {
+    release_notes
+    echo
+    echo "## Files"
+    echo
+    echo "- \`${debs[0]}\`, \`${debs[1]}\`: for Debian 12 and 13 (\`apt install ./FILE\`)"
+    echo "- \`$installer\`, \`$zip\`: for 64-bit Windows 10 and 11, installed or run from any folder"
+    echo "- \`$page\`: the drill in a browser, opened from disk"
+    echo "- \`SHA256SUMS\`: check the files with \`sha256sum --check --ignore-missing SHA256SUMS\`"
+  } >"$dist/$notes"
   (cd "$dist" && sha256sum "${files[@]}" >SHA256SUMS)
 }
 
