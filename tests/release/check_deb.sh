@@ -19,8 +19,18 @@ fail() { echo "FAIL: $name: $*"; exit 1; }
 bash "$checkout/scripts/install-deps.sh" debian-root
 root=$(mktemp -d "/var/tmp/kestrova-$suite.XXXXXX")
 chmod 755 "$root"
+# What the session left running in the root (a helper IBus or the bus
+# started) is ended by its id first, then the mounts are let go of.
 cleanup() {
-  umount --recursive "$root/dev" "$root/sys" "$root/proc" "$root/work/kestrova" 2>/dev/null || true
+  local link pid
+  for link in /proc/[0-9]*/root; do
+    pid=${link#/proc/}
+    pid=${pid%/root}
+    [ "$(readlink "$link" 2>/dev/null)" = "$root" ] && kill -KILL "$pid" 2>/dev/null
+  done
+  for mount in work/kestrova dev sys proc; do
+    umount --recursive --lazy "$root/$mount" 2>/dev/null || true
+  done
   rm -rf --one-file-system "$root"
 }
 trap cleanup EXIT
