@@ -131,7 +131,13 @@ check_page() {
 
 started=$SECONDS
 case "${1:-}" in
-  "") dist=$PWD/dist; build_dist; check_dist ;;
+  "")
+    # Debian 12's .deb is built here, Debian 13's in the kept Debian 13 root.
+    if [ "$(. /etc/os-release && echo "$VERSION_ID")" != 12 ]; then
+      echo "release.sh builds a release on Debian 12; elsewhere it checks one: release.sh --check-only DIR" >&2
+      exit 1
+    fi
+    dist=$PWD/dist; build_dist; check_dist ;;
   --check-only) [ $# -eq 2 ] || usage; dist=$(realpath "$2"); check_dist ;;
   # Inside the Debian 13 root (build_dist).
   --deb) [ $# -eq 2 ] || usage; make_deb "$2"; exit ;;
