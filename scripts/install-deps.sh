@@ -8,6 +8,9 @@
 #   install-deps.sh web           building Kestrova as a page (scripts/build-web.sh)
 #   install-deps.sh web-test      testing the page in real browsers
 #   install-deps.sh debian-root   what makes a Debian 13 root to test in
+#   install-deps.sh release       packing a release's .deb (scripts/release.sh)
+#   install-deps.sh release-check opening an installed .deb's window, in a
+#                                 fresh Debian root (tests/release)
 #   install-deps.sh SET --list    prints the set's packages, installing nothing
 # Safe to run again: it only asks apt for what is missing. As a user other
 # than root it asks for root through sudo, and only when something is missing.
@@ -80,6 +83,15 @@ web_test=(
 )
 # A node from elsewhere brings its own npm, which Debian's would conflict with.
 command -v npm >/dev/null || web_test+=(npm)
+# a release's .deb, built and passed by Debian's policy checker
+release=(
+  dpkg-dev file lintian
+)
+# the window of a .deb installed in a fresh Debian root, on a private X server
+# with IBus's Wubi table, read back over AT-SPI as tests/e2e reads it
+release_check=(
+  xvfb xauth dbus at-spi2-core python3 python3-pyatspi xdotool libglib2.0-bin ibus ibus-table-wubi
+)
 # making the fresh Debian 13 root that scripts/test-debian13.sh tests in
 debian_root=(
   debootstrap debian-archive-keyring
@@ -93,7 +105,9 @@ case "${1:-}" in
   web) packages=("${web[@]}") ;;
   web-test) packages=("${web_test[@]}") ;;
   debian-root) packages=("${debian_root[@]}") ;;
-  *) echo "usage: install-deps.sh run|test|bench|windows|web|web-test|debian-root" >&2; exit 2 ;;
+  release) packages=("${run[@]}" "${release[@]}") ;;
+  release-check) packages=("${release_check[@]}") ;;
+  *) echo "usage: install-deps.sh run|test|bench|windows|web|web-test|debian-root|release|release-check" >&2; exit 2 ;;
 esac
 if [ "${2:-}" = --list ]; then
   printf '%s\n' "${packages[@]}"
