@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the two keyboard charts that Kestrova shows under its input box.
 
     /usr/bin/python3 assets/make_charts.py [FOLDER]     (needs python3-fonttools and fonts-noto-cjk)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the drill's operations cost, each on its own.
 #include "practice_drill.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor Kestrova is measured against: a bare Qt window with the same kinds
 // of controls at the same places, in the same typefaces (a Simplified Chinese
 // serif for the line and the input box, a sans for the rest), and no logic.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Measures Kestrova against the bare Qt floor window, and against TIPP10 (a
 Qt Widgets typing tutor) where it is installed, under a private Xvfb.
 

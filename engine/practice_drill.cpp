@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "practice_drill.h"
 
 #include "lesson_catalogue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Rounds to the nearest integer; a value exactly halfway goes to the even

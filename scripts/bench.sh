@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and prints the benchmark's figures:
 # the drill's operations, then Kestrova against the bare floor window, on
 # Linux and, built for Windows, under Wine (on Debian 12).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Kestrova for 64-bit Windows, as root on Debian 13, or on Debian 12 in
 # the kept Debian 13 root that makes its Qt (scripts/in-debian13-root.sh): installs what is
 # missing, makes the Qt for Windows it links (scripts/make-windows-qt.sh, once),

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages (12 or 13) that one use of Kestrova's tree needs:
 #   install-deps.sh run           building the program and opening its window
 #   install-deps.sh test          that, and everything the tests drive

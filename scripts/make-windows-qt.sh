@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Qt for Windows that Kestrova's Windows build links against, unless
 # it is made already, and prints where it is installed. As root on Debian 13,
 # or on Debian 12, where it is made in a kept Debian 13 root

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building and running need, builds the program, and opens its
 # window in the graphical session this is run from, as the user who runs it.
 set -euo pipefail

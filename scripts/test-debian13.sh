@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the test command (scripts/test.sh) once more in a fresh minimal Debian 13
 # root, made here from Debian's archive and removed at the end: what a learner
 # who installs Debian 13 today gets, and a proof that the test command installs

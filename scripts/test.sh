@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs every test: the engine, the window
 # tests and the soaks once more under AddressSanitizer, LeakSanitizer and
 # UndefinedBehaviorSanitizer, then the whole program (the soak's memory judged

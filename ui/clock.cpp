@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "clock.h"
 
 std::chrono::steady_clock::time_point Clock::now() const

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "countdown.h"
 
 Countdown::Countdown(Clock& clock, std::chrono::milliseconds length, QObject* parent)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "radical_chart_panel.h"
 
 #include "chart_picture.h"

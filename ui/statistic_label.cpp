@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "statistic_label.h"
 
 StatisticLabel::StatisticLabel(QWidget* window, const QString& spokenPattern)

@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: GPL-3.0-or-later
 ; Kestrova's installer for Windows: for the user who runs it, with no
 ; administrator rights. It shows the licence, installs the program under the
 ; user's own programs folder, puts an entry with the icon in the Start menu,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 cmake_minimum_required(VERSION 3.25)
 # Writes the installer's lists of what it installs and what its uninstaller
 # removes: each file of the staged program by name, so that the uninstaller

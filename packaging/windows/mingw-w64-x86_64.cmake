@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-compiling for 64-bit Windows with Debian's MinGW-w64, in its POSIX
 # thread model (the win32 one has no std::thread, which Qt needs).
 set(CMAKE_SYSTEM_NAME Windows)

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The keyboard charts as a learner reads them, key by key: each key's letter,
 code, small character and radicals (or strokes and components) drawn inside
 that key's cell, and the thick lines between the Wubi zones; read from the

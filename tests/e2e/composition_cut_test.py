@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A composition (the input method's preedit) cut short lands once, in the
 input box, or not at all: never twice, never as its code's letters or with a
 control character, and never in the next lesson. Typing goes on through the

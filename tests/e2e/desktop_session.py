@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A private desktop for one test run: a display (an X server, or a headless
 Wayland compositor), a session bus, the accessibility bus and one input method
 with its Wubi 86 tables, all started here and all stopped here, in a fresh home

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The real kestrova typed into as a learner does: key presses through a real
 input method's Wubi 86 table, read back from the window over the accessibility
 bus, in one of the set-ups a learner's desktop may be (desktop_session.SETUPS).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The real kestrova in a private desktop session, read as a screen reader
 reads it, and typed into through the session's input method as a learner
 types: Wubi 86 codes, then a space where the input method waits for one."""

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Sends the keys read from standard input, one per line, to gnome-shell
 through mutter's remote desktop API, and answers each line with "ok" once
 mutter has taken it:

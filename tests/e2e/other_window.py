@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A window of another program that, once it has the keyboard, says "active"
 and keeps it for SECONDS, then closes.
 

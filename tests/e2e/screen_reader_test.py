@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A learner who cannot see the screen does the drill with Orca: what Orca
 says at each step, read from its debug file, with Wubi typed through the
 session's input method. Orca runs with its default settings.

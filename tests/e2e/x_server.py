@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A private X server for one run: Xvfb on a display number it picks itself."""
 
 import os

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long seeded random sequence of everything that can happen to a drill,
 // with the drill's invariants checked after every step.
 #include "drill_typing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "drill_typing.h"
 #include "lesson_catalogue.h"
 #include "practice_drill.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Packs the built program as a .deb and checks it as a distribution and a
 # desktop would see it: its files, licence and manual page, its computed
 # dependencies, lintian's verdict, the validators' verdicts on its desktop entry

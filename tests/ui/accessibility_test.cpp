@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader gets from the real window: the accessibility events
 // Qt sends, recorded in place of its bridge to assistive technology. Runs
 // where Qt's bridge is on (with_accessibility.sh): Qt sends none otherwise.

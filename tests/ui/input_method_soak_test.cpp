@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A soak of what input methods send, in every order and with every gap,
 // through the real input box: an input method simulated on Qt's own seam for
 // one, driven by a learner's random keys, and the box checked after every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long, hostile session through the real window: thousands of random
 // events, with what the learner sees checked after every one of them against
 // a drill fed the very same events.

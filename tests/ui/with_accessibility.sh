@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a window test where Qt reports to assistive technology: on a private X
 # server and session bus, with the accessibility bus that Qt's bridge joins.
 # Xvfb picks a free display itself and says which once it is ready; each

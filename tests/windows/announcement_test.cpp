@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What Kestrova for Windows tells a screen reader beyond its controls, on
 // Qt's real Windows platform: each announcement on the window, which Qt
 // raises as a UI Automation notification (Narrator and NVDA say those): from

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Kestrova for Windows as a user gets it, under Wine on a private X server
 # (on_x_server.sh sets DISPLAY and WINEPREFIX):
 #   check_windows_package.sh ZIP INSTALLER VERSION

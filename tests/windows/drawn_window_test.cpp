@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as Windows draws it: on the real Windows platform, which Wine
 // draws on an X server, with the fonts that platform finds. The line is in a
 // Song face, every character on show has its glyph (no empty boxes), and what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Composition through Qt's own Windows input context, on a real window that
 // Wine draws on an X server: the test plays the input method through IMM32,
 // as a Windows input method does (the code's letters composing, then the

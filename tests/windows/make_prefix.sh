@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the tests' Wine prefix unless it is made already: what a new Windows
 # 10 user has, with Wine's own Tahoma (Qt's default face on Windows) among the
 # system's fonts. Tests starting at once wait for the first to make it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on a private X server, in a Wine prefix of its own copied
 # from the tests' one, so that Wine draws real windows there; then stops the
 # prefix's Wine server and the X server, each by its own prefix or process.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kestrova as a learner starts it, writing down what its window shows each
 // time that changes: a line of JSON in the file named on the command line. A
 // test outside Wine types into it through the X server's input method and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a program built for Windows under Wine, as CTest's emulator for the
 # Windows build:  wine.sh PREFIX DLL_FOLDERS PROGRAM [ARGUMENT...]
 #

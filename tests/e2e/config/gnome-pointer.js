@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A GNOME Shell extension of the tests' own, placed in the session's home and
 // enabled by its settings: it tells where the shell put a window and clicks
 // there through a virtual pointer of the shell's own, over D-Bus, as

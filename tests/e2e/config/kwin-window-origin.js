@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints where Kestrova's window is on the screen. KWin 5 lists clients,
 // KWin 6 windows.
 const windows = workspace.windowList ? workspace.windowList() : workspace.clientList();

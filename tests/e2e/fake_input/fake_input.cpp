@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sends the keys and pointer moves read from standard input, one per line, to
 // the Wayland compositor as KWin's fake input device, and answers each line
 // with "ok" once the compositor has taken it:

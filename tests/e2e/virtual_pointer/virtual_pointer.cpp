@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moves and clicks a pointer of its own in a wlroots compositor, as read from
 // standard input one line at a time, and answers each line with "ok" once the
 // compositor has taken it:
