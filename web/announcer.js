@@ -21,6 +21,14 @@ export class Announcer {
     requestAnimationFrame(() => setTimeout(() => this.box.focus()));
   }
 
+  // The completion message was answered, the drill restarted with `line`.
+  // Firefox tells of the message gone before the focus back in the box, and
+  // Orca, finding its place gone, moves to the box in silence: the line is
+  // announced once the page is back from behind the message.
+  messageAnswered(line) {
+    requestAnimationFrame(() => setTimeout(() => this.announce(line)));
+  }
+
   // The drill judged the box's content: `state` holds the next line when
   // that ended a chunk, and the error count if it changed.
   inputJudged(state) {
@@ -52,6 +60,10 @@ export class Announcer {
     if (document.activeElement === this.box)
       parts.push(state.line);
     if (parts.length)
-      this.region.textContent = parts.join('。');
+      this.announce(parts.join('。'));
+  }
+
+  announce(text) {
+    this.region.textContent = text;
   }
 }

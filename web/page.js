@@ -66,6 +66,7 @@ function completionAnswered() {
   box.empty();
   restart();
   inputtext.focus();
+  announcer.messageAnswered(control('text').textContent);
 }
 
 // As on the desktop, a click on a label or a chart leaves the focus where it
