@@ -21,6 +21,13 @@ export class Announcer {
     requestAnimationFrame(() => setTimeout(() => this.box.focus()));
   }
 
+  // The completion message comes up, the page behind it. What was last
+  // announced goes, so that Chromium, showing the page again, has nothing of
+  // it to say once more.
+  messageShown() {
+    this.announce('');
+  }
+
   // The completion message was answered, the drill restarted with `line`.
   // Firefox tells of the message gone before the focus back in the box, and
   // Orca, finding its place gone, moves to the box in silence: the line is

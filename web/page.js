@@ -31,8 +31,10 @@ function apply(state) {
     box.empty();
   if (state.line !== undefined)
     control('text').textContent = state.line;
-  if (state.finished)
+  if (state.finished) {
+    announcer.messageShown();
     message.show();
+  }
 }
 
 function restart() {

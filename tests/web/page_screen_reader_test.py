@@ -65,7 +65,9 @@ def run(browser, page):
         listener.expect("the next chunk", "纪弛绿经妇", never=("错字数",))
         type_characters(session, window, list("纪弛绿经妇"))
         wait_for(window.completion_message_up, "the completion message", TIMEOUT)
-        listener.expect("the drill is finished", "练习完成！", once=("练习完成！",))
+        # Chromium tells of the message as it comes up twice, as it moves it
+        # above the page, and Orca says an alert each time as well as its OK.
+        listener.expect("the drill is finished", "练习完成！", once=("练习完成！",) if browser == "firefox" else ())
         time.sleep(DEAF_MOMENT + DEAF_MOMENT_MARGIN)
         session.keys("Return")
         window.expect(line=DEFAULT_LINE)
