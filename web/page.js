@@ -2,6 +2,7 @@
 // The window as a page: each event of the page goes to one operation of the
 // drill, and the displays that come back are applied in the order errors,
 // speed, minutes, clear the box, line, then finished.
+import { Announcer } from './announcer.js';
 import { CompletionMessage } from './completion_message.js';
 import { Drill } from './drill.js';
 import { engineBase64 } from './engine_base64.js';
@@ -14,8 +15,9 @@ const control = (id) => document.getElementById(id);
 const drill = await Drill.load(Uint8Array.from(atob(engineBase64), (c) => c.charCodeAt(0)));
 const inputtext = control('inputtext');
 const box = new InputBox(inputtext, inputtextChanged);
-const List1 = new LessonList(control('List1'), drill.lessonCaptions(), List1SelectionChanged,
-  () => inputtext.focus());
+const captions = drill.lessonCaptions();
+const announcer = new Announcer(inputtext, control('announcement'));
+const List1 = new LessonList(control('List1'), captions, List1SelectionChanged, () => announcer.listDone());
 const message = new CompletionMessage(control('message'), completionAnswered);
 
 function apply(state) {
@@ -29,8 +31,16 @@ function apply(state) {
     box.empty();
   if (state.line !== undefined)
     control('text').textContent = state.line;
-  if (state.finished)
+  if (state.finished) {
+    announcer.messageShown();
     message.show();
+  }
+}
+
+function restart() {
+  const state = drill.restart();
+  apply(state);
+  announcer.drillRestarted(state);
 }
 
 function inputtextChanged(content) {
@@ -39,21 +49,26 @@ function inputtextChanged(content) {
     box.empty();
     return;
   }
-  apply(drill.inputChanged(content));
+  const state = drill.inputChanged(content);
+  apply(state);
+  announcer.inputJudged(state);
 }
 
 function List1SelectionChanged(row) {
   if (message.dialog.open)
     return;
-  apply(drill.selectLesson(row));
+  const state = drill.selectLesson(row);
+  apply(state);
+  announcer.lessonChosen(state, captions[row]);
 }
 
 function completionAnswered() {
   // As at start nothing is selected, so a click on any lesson starts it.
   List1.clear();
   box.empty();
-  apply(drill.restart());
+  restart();
   inputtext.focus();
+  announcer.messageAnswered(control('text').textContent);
 }
 
 // As on the desktop, a click on a label or a chart leaves the focus where it
@@ -81,6 +96,6 @@ for (const [shown, hidden] of [['Image1', 'Image2'], ['Image2', 'Image1']]) {
   });
 }
 
-apply(drill.restart());
+restart();
 new SecondCounter(() => performance.now(), () => apply(drill.tick()));
 inputtext.focus();

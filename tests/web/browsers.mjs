@@ -82,7 +82,9 @@ async function openInChromium(address, env, profile) {
   // Drawn without a GPU process: on Xvfb its pictures of the page fail now and then.
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: executables.chromium, headless: false, env,
-    viewport: null, args: ['--window-position=0,0', '--window-size=600,600', '--disable-gpu'],
+    viewport: null, args: ['--window-position=0,0', '--window-size=600,600', '--disable-gpu',
+      // Chromium tells a screen reader of its pages only once it is asked for them.
+      ...(env.KESTROVA_SCREEN_READER ? ['--force-renderer-accessibility'] : [])],
   });
   const page = context.pages()[0] ?? await context.newPage();
   return driven(page, address, {
@@ -97,7 +99,11 @@ async function openInFirefox(address, env, profile) {
     browser: 'firefox', executablePath: executables.firefox, headless: false, userDataDir: profile, env,
     defaultViewport: null, args: ['--window-size=600,600'],
     // Left true, Firefox fakes the focus, and keys bypass the input method.
-    extraPrefsFirefox: { 'focusmanager.testmode': false },
+    extraPrefsFirefox: {
+      'focusmanager.testmode': false,
+      // Its accessibility service on from the start (-1), for a screen reader.
+      ...(env.KESTROVA_SCREEN_READER ? { 'accessibility.force_disabled': -1 } : {}),
+    },
   });
   const [page] = await browser.pages();
   return driven(page, address, {

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the page tells assistive technology beyond what its controls tell, as
+// the window's Announcer does: the box is named after the line on show at
+// every moment, so that where-am-I and the focus coming back give that line;
+// a lesson's caption and a changed error count are announced before the line.
+// Orca says nothing of a control renamed in a page (its web script drops the
+// name change), but says a live region's new text: with the box keeping the
+// focus, the new line is announced after them. As the box takes the focus
+// back it is said with the box's name, and not announced again.
+export class Announcer {
+  constructor(box, region) {
+    this.box = box;
+    this.region = region;
+  }
+
+  // The learner is done with the lesson list: typing goes on in the box once
+  // the browser has told of the lesson chosen, with the list still focused.
+  // Told with the box focused, Chromium's selection change takes Orca to the
+  // list's item and leaves it there: Tab to the list then says nothing.
+  listDone() {
+    requestAnimationFrame(() => setTimeout(() => this.box.focus()));
+  }
+
+  // The completion message comes up, the page behind it. What was last
+  // announced goes, so that Chromium, showing the page again, has nothing of
+  // it to say once more.
+  messageShown() {
+    this.announce('');
+  }
+
+  // The completion message was answered, the drill restarted with `line`.
+  // Firefox tells of the message gone before the focus back in the box, and
+  // Orca, finding its place gone, moves to the box in silence: the line is
+  // announced once the page is back from behind the message.
+  messageAnswered(line) {
+    requestAnimationFrame(() => setTimeout(() => this.announce(line)));
+  }
+
+  // The drill judged the box's content: `state` holds the next line when
+  // that ended a chunk, and the error count if it changed.
+  inputJudged(state) {
+    this.lineShown(state, '');
+  }
+
+  // A lesson was chosen, its line in `state`; `caption` is said first.
+  lessonChosen(state, caption) {
+    this.lineShown(state, caption);
+  }
+
+  // A drill starts afresh: its line is said with the box as it takes the focus.
+  drillRestarted(state) {
+    if (state.line !== undefined)
+      this.box.setAttribute('aria-label', state.line);
+  }
+
+  lineShown(state, heading) {
+    if (state.line === undefined)
+      return;
+    this.box.setAttribute('aria-label', state.line);
+    if (state.line === '')
+      return;
+    const parts = [];
+    if (heading)
+      parts.push(heading);
+    if (state.errors !== undefined)
+      parts.push(`错字数 ${state.errors}`);
+    if (document.activeElement === this.box)
+      parts.push(state.line);
+    if (parts.length)
+      this.announce(parts.join('。'));
+  }
+
+  announce(text) {
+    this.region.textContent = text;
+  }
+}
