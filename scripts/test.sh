@@ -12,7 +12,7 @@ jobs=$(nproc)
 bash scripts/install-deps.sh test
 
 # The house style first: it takes a second and says at once what is off.
-find engine ui tests bench \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run -Werror
+find engine ui tests bench web \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run -Werror
 echo "clang-format: every C++ source is in the house style"
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \

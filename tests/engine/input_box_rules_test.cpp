@@ -58,9 +58,8 @@ struct Event {
 
 Event composes(std::u16string preedit)
 {
-    return {"composes \"" + utf8(preedit) + "\"", [preedit](InputBoxRules& rules, Time now) {
-                return rules.inputMethodSent({{}, preedit}, now, {});
-            }};
+    auto tell = [preedit](InputBoxRules& rules, Time now) { return rules.inputMethodSent({{}, preedit}, now, {}); };
+    return {"composes \"" + utf8(preedit) + "\"", std::move(tell)};
 }
 Event commits(std::u16string commit, std::u16string preedit = {})
 {
