@@ -44,14 +44,9 @@ fi
 ctest --test-dir build --output-on-failure
 
 # Kestrova as a page: the engine built for WebAssembly and its tests, then the
-# page in Chromium and Firefox ESR, typed through IBus and fcitx5. Proven on
-# Debian 12; Debian 13's clang 19 packages for WebAssembly are not yet tried.
-if [ "$(. /etc/os-release && echo "$VERSION_ID")" = 12 ]; then
-  bash scripts/build-web.sh --tests
-  ctest --test-dir build-web --output-on-failure
-else
-  echo "web: the page is built and tested on Debian 12 alone, whose clang 14 for WebAssembly is proven"
-fi
+# page in Chromium and Firefox ESR, typed through IBus and fcitx5.
+bash scripts/build-web.sh --tests
+ctest --test-dir build-web --output-on-failure
 
 if $windows; then
   wait "$qt_maker" || { cat "$qt_log" >&2; exit 1; }
