@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and prints the benchmark's figures:
-# the drill's operations, then Kestrova against the bare floor window, on
-# Linux and, built for Windows, under Wine (on Debian 12).
+# the drill's operations, then Kestrova against the bare floor window on
+# Linux, the page against its floor page in Chromium and Firefox, and
+# Kestrova for Windows against its floor under Wine (on Debian 12).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,6 +14,12 @@ cmake --build build -j"$(nproc)" --target kestrova floor_window drill_benchmark
 build/bench/drill_benchmark
 # Debian's own python3: python3-xlib lives there.
 /usr/bin/python3 bench/measure_startup.py build/ui/kestrova build/bench/floor_window "${ROUNDS:-5}"
+
+# The page against its floor page, in Debian's Chromium and Firefox ESR.
+echo
+bash scripts/build-web.sh --tests >/dev/null
+KESTROVA_NODE_MODULES="$PWD/build-web/node_modules" node bench/measure_page.mjs build-web/kestrova.html \
+  build-web/floor.html "${PAGE_ROUNDS:-9}"
 
 # Kestrova for Windows against the floor built the same way, under Wine: each
 # in a folder of its own with the DLLs the zip carries.

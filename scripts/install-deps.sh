@@ -79,7 +79,7 @@ web=(
 # the page in Debian's browsers, not headless, on a private X server, typed
 # through IBus and fcitx5 reached through GTK
 web_test=(
-  "${web[@]}" chromium firefox-esr xvfb xauth xdotool fonts-noto-cjk
+  "${web[@]}" chromium firefox-esr webkit2gtk-driver xvfb xauth xdotool imagemagick fonts-noto-cjk
   dbus ibus ibus-table-wubi ibus-gtk3 fcitx5 fcitx5-chinese-addons fcitx5-frontend-gtk3 python3
 )
 # A node from elsewhere brings its own npm, which Debian's would conflict with.

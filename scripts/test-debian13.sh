@@ -40,12 +40,19 @@ echo "debian13: $(chroot "$root" dpkg-query -W | wc -l) packages before the test
 mkdir -p "$root/work/kestrova"
 tar --create --exclude=./.git --exclude='./build' --exclude='./build-*' --file=- . | tar --extract --directory="$root/work/kestrova" --file=-
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# The certificates this machine has node trust besides its own (a proxy's,
+# say) are the root's node's too: npm fetches the page's test drivers there.
+node_certificates=()
+if [ -n "${NODE_EXTRA_CA_CERTS:-}" ]; then
+  cp "$NODE_EXTRA_CA_CERTS" "$root/etc/node-extra-ca-certificates.crt"
+  node_certificates=(NODE_EXTRA_CA_CERTS=/etc/node-extra-ca-certificates.crt)
+fi
 mount --types proc proc "$root/proc"
 mount --types sysfs sysfs "$root/sys"
 mount --rbind /dev "$root/dev"
 
 chroot "$root" /usr/bin/env --ignore-environment PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-  HOME=/root LANG=C.UTF-8 CI="${CI:-}" bash -c 'cd /work/kestrova && bash scripts/test.sh'
+  HOME=/root LANG=C.UTF-8 CI="${CI:-}" "${node_certificates[@]}" bash -c 'cd /work/kestrova && bash scripts/test.sh'
 echo "debian13: the test command passed in $((SECONDS - started)) s, the root included"
 echo "debian13: $(chroot "$root" dpkg-query -W | wc -l) packages in the root at the end," \
   "$(du -sm "$root/var/cache/apt/archives" | cut -f1) MB of them downloaded by the test command," \

@@ -45,13 +45,15 @@ fi
 ctest --test-dir build --output-on-failure
 
 # Kestrova as a page: the engine built for WebAssembly and its tests, then the
-# page in Chromium and Firefox ESR, typed through IBus and fcitx5. Proven on
-# Debian 12; Debian 13's clang 19 packages for WebAssembly are not yet tried.
+# page in Chromium, Firefox ESR and WebKitGTK, typed through IBus and fcitx5.
+# On Debian 13 one case fails and is left out until it is mended: fcitx5 5.1
+# in Firefox lands a code cut by a lesson click as its letters.
+bash scripts/build-web.sh --tests
 if [ "$(. /etc/os-release && echo "$VERSION_ID")" = 12 ]; then
-  bash scripts/build-web.sh --tests
   ctest --test-dir build-web --output-on-failure
 else
-  echo "web: the page is built and tested on Debian 12 alone, whose clang 14 for WebAssembly is proven"
+  echo "web: left out on Debian 13 until mended: page_input_method_x11-fcitx5-wbx_firefox (fcitx5 5.1 in Firefox lands a code cut by a lesson click as its letters)"
+  ctest --test-dir build-web --output-on-failure --exclude-regex '^page_input_method_x11-fcitx5-wbx_firefox$'
 fi
 
 if $windows; then

@@ -4,7 +4,8 @@
 // Chromium driven by playwright-core, Firefox ESR by puppeteer-core over
 // WebDriver BiDi (playwright-core drives only its own build of Firefox).
 import { spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
@@ -18,7 +19,9 @@ const require = createRequire(process.env.KESTROVA_NODE_MODULES + '/');
 const { chromium } = require('playwright-core');
 const puppeteer = require('puppeteer-core');
 
-export const executables = { chromium: '/usr/bin/chromium', firefox: '/usr/bin/firefox-esr' };
+export const executables = {
+  chromium: '/usr/bin/chromium', firefox: '/usr/bin/firefox-esr', webkitgtk: '/usr/bin/WebKitWebDriver',
+};
 
 // Xvfb on a display number of its own choosing.
 export async function startXServer() {
@@ -41,8 +44,8 @@ export async function startXServer() {
 // for (`requests`), the page's own first.
 export async function openPage(name, address, env) {
   const profile = mkdtempSync(join(tmpdir(), 'kestrova-browser-'));
-  const browser = name === 'chromium' ? await openInChromium(address, env, profile)
-                                      : await openInFirefox(address, env, profile);
+  const open = { chromium: openInChromium, firefox: openInFirefox, webkitgtk: openInWebKit }[name];
+  const browser = await open(address, env, profile);
   const close = browser.close;
   browser.close = async () => {
     await close();
@@ -118,3 +121,72 @@ async function openInFirefox(address, env, profile) {
 }
 
 export const installed = (name) => existsSync(executables[name]);
+
+// WebKitGTK's own browser for automation, MiniBrowser, through Debian's
+// WebKitWebDriver, spoken to over WebDriver's HTTP: no npm driver speaks
+// to it. WebDriver tells nothing of the page's console or requests: those
+// stay empty.
+async function openInWebKit(address, env, profile) {
+  const port = await freePort();
+  // MiniBrowser keeps what it keeps under XDG's folders: the profile's.
+  const server = spawn(executables.webkitgtk, [`--port=${port}`], {
+    env: { ...env, XDG_CACHE_HOME: profile, XDG_DATA_HOME: profile }, stdio: 'ignore', detached: true,
+  });
+  const call = async (method, path, body) => {
+    const response = await fetch(`http://127.0.0.1:${port}${path}`, {
+      method, headers: { 'Content-Type': 'application/json' }, body: body && JSON.stringify(body),
+    });
+    const { value } = await response.json();
+    if (!response.ok)
+      throw new Error(`WebKitWebDriver: ${method} ${path}: ${value.message}`);
+    return value;
+  };
+  let session;
+  for (let tries = 0; !session; ++tries) {
+    try {
+      session = await call('POST', '/session', { capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': {
+        binary: '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
+        args: ['--automation'],
+      } } } });
+    } catch (error) {
+      // The driver is not listening yet.
+      if (tries === 50)
+        throw error;
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+  }
+  const at = `/session/${session.sessionId}`;
+  await call('POST', `${at}/url`, { url: address });
+  const element = async (selector) =>
+    Object.values(await call('POST', `${at}/element`, { using: 'css selector', value: selector }))[0];
+  const keys = (text) => call('POST', `${at}/actions`, { actions: [{
+    type: 'key', id: 'keyboard', actions: [...text].flatMap((value) => [{ type: 'keyDown', value }, { type: 'keyUp', value }]),
+  }] });
+  return {
+    messages: [], requests: [],
+    evaluate: (f, arg) => call('POST', `${at}/execute/sync`, { script: `return (${f})(arguments[0]);`, args: [arg] }),
+    press: (key) => keys(WEBDRIVER_KEYS[key] ?? key),
+    insertText: keys,
+    click: async (selector) => call('POST', `${at}/element/${await element(selector)}/click`, {}),
+    screenshot: async (path) => {
+      const png = await call('GET', `${at}/screenshot`);
+      writeFileSync(path, Buffer.from(png, 'base64'));
+    },
+    close: async () => {
+      await call('DELETE', at).catch(() => {});
+      process.kill(-server.pid);
+    },
+  };
+}
+
+// The keys' names as WebDriver's key actions give them.
+const WEBDRIVER_KEYS = { Enter: '\uE007', Tab: '\uE004', ArrowDown: '\uE015', ArrowUp: '\uE013' };
+
+function freePort() {
+  return new Promise((resolve) => {
+    const server = createServer().listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}

@@ -5,7 +5,7 @@ method's Wubi 86 table, in Debian's Chromium or Firefox ESR reaching it
 through GTK, in a private X session of the end-to-end tests' own.
 
     page_input_method_test.py SETUP BROWSER PAGE
-        SETUP: x11-ibus-table or x11-fcitx5-wbx; BROWSER: chromium or firefox
+        SETUP: x11-ibus-table or x11-fcitx5-wbx; BROWSER: chromium, firefox or webkitgtk
 """
 
 import json
@@ -21,7 +21,7 @@ from desktop_session import TimedOut, session_for, wait_for  # noqa: E402
 from input_method_test import choose_lesson_with_keys, type_the_drill  # noqa: E402
 from kestrova_window import CODES, DEFAULT_LINE, SKIPPED, TIMEOUT, Failure, ShownWindow, type_characters  # noqa: E402
 
-BROWSERS = {"chromium": "/usr/bin/chromium", "firefox": "/usr/bin/firefox-esr"}
+BROWSERS = {"chromium": "/usr/bin/chromium", "firefox": "/usr/bin/firefox-esr", "webkitgtk": "/usr/bin/WebKitWebDriver"}
 
 
 class PageWindow(ShownWindow):
