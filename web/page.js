@@ -6,6 +6,7 @@ import { CompletionMessage } from './completion_message.js';
 import { Drill } from './drill.js';
 import { engineBase64 } from './engine_base64.js';
 import { InputBox } from './input_box.js';
+import { InputBoxRules } from './input_box_rules.js';
 import { LessonList } from './lesson_list.js';
 import { SecondCounter } from './second_counter.js';
 
@@ -13,12 +14,14 @@ const control = (id) => document.getElementById(id);
 
 const drill = await Drill.load(Uint8Array.from(atob(engineBase64), (c) => c.charCodeAt(0)));
 const inputtext = control('inputtext');
-const box = new InputBox(inputtext, inputtextChanged);
+const box = new InputBox(inputtext, new InputBoxRules(drill.engine), inputtextChanged);
 const List1 = new LessonList(control('List1'), drill.lessonCaptions(), List1SelectionChanged,
   () => inputtext.focus());
 const message = new CompletionMessage(control('message'), completionAnswered);
 
-function apply(state) {
+// `typed`: the state answers what landed in the box, so that a code
+// composing as the line is judged goes on into the next line.
+function apply(state, typed = false) {
   if (state.errors !== undefined)
     control('texterror').textContent = state.errors;
   if (state.speed !== undefined)
@@ -26,7 +29,7 @@ function apply(state) {
   if (state.minutes !== undefined)
     control('totletime').textContent = state.minutes;
   if (state.clearInput)
-    box.empty();
+    box.empty(typed);
   if (state.line !== undefined)
     control('text').textContent = state.line;
   if (state.finished)
@@ -39,12 +42,13 @@ function inputtextChanged(content) {
     box.empty();
     return;
   }
-  apply(drill.inputChanged(content));
+  apply(drill.inputChanged(content), true);
 }
 
 function List1SelectionChanged(row) {
   if (message.dialog.open)
     return;
+  box.dropComposition();
   apply(drill.selectLesson(row));
 }
 
