@@ -3,7 +3,7 @@
 // JavaScript strings and time as the page's milliseconds: each event returns
 // the actions to carry out, in order, as the desktop's InputBoxRules does.
 
-const utf16 = new TextDecoder('utf-16le');
+import { utf16 } from './drill.js';
 
 // In the order of InputBoxRules::Action::Kind and InputBoxRules::Key.
 export const Action = Object.freeze({
