@@ -33,8 +33,8 @@ function keyOf(event) {
 const takenByTheInputMethod = (event) => event.key === 'Process' || event.keyCode === 229;
 
 export class InputBox {
-  constructor(element, rules, changed, { now = () => performance.now(), schedule = setTimeout,
-    cancel = clearTimeout } = {}) {
+  constructor(element, rules, changed, { now = () => performance.now(),
+    schedule = (run, delay) => setTimeout(run, delay), cancel = (timer) => clearTimeout(timer) } = {}) {
     this.element = element;
     this.rules = rules;
     this.changed = changed;

@@ -67,10 +67,11 @@ control('Formmain').addEventListener('mousedown', (event) => {
     event.preventDefault();
 });
 
-// Only the box and the list take the focus, and Tab goes between them.
+// Only the box and the list take the focus, and Tab goes between them,
+// unless the box's rules swallowed it (a code composing).
 for (const [from, to] of [[inputtext, List1.element], [List1.element, inputtext]]) {
   from.addEventListener('keydown', (event) => {
-    if (event.key === 'Tab' && !event.isComposing) {
+    if (event.key === 'Tab' && !event.isComposing && !event.defaultPrevented) {
       event.preventDefault();
       to.focus();
     }
