@@ -49,7 +49,6 @@ export class InputBox {
     // end (a browser ends a composition when a script changes the box).
     this.judged = 0;
     this.wake = null;
-    this.forgetting = false;
     this.pointerDown = false;
     this.listen();
   }
@@ -93,14 +92,10 @@ export class InputBox {
       });
     }
     on('contextmenu', (event) => this.carryOut(this.rules.contextMenu(this.now()), event));
-    on('focus', (event) => {
-      if (!this.forgetting)
-        this.carryOut(this.rules.focusCame(!this.pointerDown, this.now()), event);
-    });
+    on('focus', (event) => this.carryOut(this.rules.focusCame(!this.pointerDown, this.now()), event));
     on('blur', (event) => {
       this.pointerDown = false;
-      if (!this.forgetting)
-        this.carryOut(this.rules.focusLeaving(this.now()), event);
+      this.carryOut(this.rules.focusLeaving(this.now()), event);
     });
   }
 
@@ -184,18 +179,15 @@ export class InputBox {
       selectionEnd ?? this.element.value.length, 'end');
   }
 
-  // The focus taken away and given back: both browsers tell the input method
-  // to reset its context as the focus goes.
+  // The focus taken away and given back: the input method hears of the
+  // focus going, and the box's rules too (a code that the input method
+  // composes on, or commits as the focus goes, is dropped again). With the
+  // focus gone already, the input method has heard of it.
   forgetCode() {
     if (this.element.ownerDocument?.activeElement !== this.element)
       return;
-    this.forgetting = true;
-    try {
-      this.element.blur();
-      this.element.focus();
-    } finally {
-      this.forgetting = false;
-    }
+    this.element.blur();
+    this.element.focus();
   }
 
   pass() {

@@ -123,10 +123,11 @@ def the_drill(session, window):
 
 
 def the_cuts(session, window):
-    """The desktop's own cuts, in the page: each leaves the default line and
-    no slip, and the learner types on at once."""
-    for scenario in (keys_while_composing, tab_while_composing, box_clicked_while_composing,
-                     lesson_clicked_while_composing):
+    """The desktop's own cuts, in the page, in the desktop's order (the
+    clicks last: a lesson clicked leaves the default line): each lands the
+    character cut once or not at all, and the learner types on at once."""
+    for scenario in (keys_while_composing, tab_while_composing, lesson_clicked_while_composing,
+                     box_clicked_while_composing):
         scenario(session, window)
 
 
