@@ -43,6 +43,9 @@ export class InputBox {
     this.cancel = cancel;
     this.composing = false;
     this.preedit = '';
+    // Where the composition began: a commit as the focus goes (Chromium's)
+    // may leave the cursor elsewhere.
+    this.composedFrom = 0;
     this.passed = element.value;
     // How much of the box's start is judged text still on show: emptied
     // without the input method hearing of it, it waits for the composition to
@@ -57,6 +60,7 @@ export class InputBox {
     const on = (type, handle) => this.element.addEventListener(type, handle);
     on('compositionstart', () => {
       this.composing = true;
+      this.composedFrom = this.element.selectionStart ?? this.element.value.length;
     });
     on('compositionupdate', (event) => {
       this.preedit = event.data ?? '';
@@ -159,7 +163,8 @@ export class InputBox {
   }
 
   // An insertText not yet applied is replaced; a composition's commit, already
-  // in the box before the cursor, is rewritten there.
+  // in the box before the cursor or where the composition began, is
+  // rewritten there.
   landInstead(event, commit, text) {
     if (event?.type === 'beforeinput') {
       event.preventDefault();
@@ -168,9 +173,12 @@ export class InputBox {
       return;
     }
     const end = this.element.selectionEnd ?? this.element.value.length;
-    const start = end - commit.length;
-    if (start >= 0 && this.element.value.slice(start, end) === commit)
-      this.element.setRangeText(text, start, end, 'end');
+    for (const start of [end - commit.length, this.composedFrom]) {
+      if (start >= 0 && this.element.value.slice(start, start + commit.length) === commit) {
+        this.element.setRangeText(text, start, start + commit.length, 'end');
+        return;
+      }
+    }
   }
 
   insert(text) {

@@ -198,6 +198,18 @@ test('a key that reaches the box mid-code does nothing, and the input method is 
   assert.equal(box.value, '');
 });
 
+test("a code's letters committed as the focus goes, the cursor moved elsewhere, never land", async () => {
+  const passed = [];
+  const { box } = await boxOf(passed);
+  for (const step of [start, update('gs'), input(true)])
+    step(box);
+  box.blur();
+  box.selectionStart = box.selectionEnd = 0;
+  end('gs')(box);
+  assert.deepEqual(passed, []);
+  assert.equal(box.value, '');
+});
+
 test('a key the input method takes mid-code is its own', async () => {
   const passed = [];
   const { box } = await boxOf(passed);
