@@ -3,7 +3,8 @@
 // strings: each operation returns the displays it changes, as the desktop's
 // DisplayState does.
 
-const utf16 = new TextDecoder('utf-16le');
+// The module's text is UTF-16 (the drill's and the input box's rules').
+export const utf16 = new TextDecoder('utf-16le');
 
 // The state an operation returns, as kestrova_wasm.cpp lays it out: four
 // text pointers, four lengths (-1: the display keeps what it shows), then

@@ -20,8 +20,8 @@ from pathlib import Path
 WEB = Path(__file__).resolve().parent
 ASSETS = WEB.parent / "assets"
 # The script's modules, each before those that import it.
-MODULES = ["announcer.js", "completion_message.js", "drill.js", "input_box.js", "lesson_list.js", "second_counter.js",
-           "engine_base64.js", "page.js"]
+MODULES = ["announcer.js", "completion_message.js", "drill.js", "input_box_rules.js", "input_box.js", "lesson_list.js",
+           "second_counter.js", "engine_base64.js", "page.js"]
 
 
 # How many numbers each path command takes, and which of them are across (x)

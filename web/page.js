@@ -7,6 +7,7 @@ import { CompletionMessage } from './completion_message.js';
 import { Drill } from './drill.js';
 import { engineBase64 } from './engine_base64.js';
 import { InputBox } from './input_box.js';
+import { InputBoxRules } from './input_box_rules.js';
 import { LessonList } from './lesson_list.js';
 import { SecondCounter } from './second_counter.js';
 
@@ -14,13 +15,15 @@ const control = (id) => document.getElementById(id);
 
 const drill = await Drill.load(Uint8Array.from(atob(engineBase64), (c) => c.charCodeAt(0)));
 const inputtext = control('inputtext');
-const box = new InputBox(inputtext, inputtextChanged);
+const box = new InputBox(inputtext, new InputBoxRules(drill.engine), inputtextChanged);
 const captions = drill.lessonCaptions();
 const announcer = new Announcer(inputtext, control('announcement'));
 const List1 = new LessonList(control('List1'), captions, List1SelectionChanged, () => announcer.listDone());
 const message = new CompletionMessage(control('message'), completionAnswered);
 
-function apply(state) {
+// `typed`: the state answers what landed in the box, so that a code
+// composing as the line is judged goes on into the next line.
+function apply(state, typed = false) {
   if (state.errors !== undefined)
     control('texterror').textContent = state.errors;
   if (state.speed !== undefined)
@@ -28,7 +31,7 @@ function apply(state) {
   if (state.minutes !== undefined)
     control('totletime').textContent = state.minutes;
   if (state.clearInput)
-    box.empty();
+    box.empty(typed);
   if (state.line !== undefined)
     control('text').textContent = state.line;
   if (state.finished) {
@@ -50,13 +53,14 @@ function inputtextChanged(content) {
     return;
   }
   const state = drill.inputChanged(content);
-  apply(state);
+  apply(state, true);
   announcer.inputJudged(state);
 }
 
 function List1SelectionChanged(row) {
   if (message.dialog.open)
     return;
+  box.dropComposition();
   const state = drill.selectLesson(row);
   apply(state);
   announcer.lessonChosen(state, captions[row]);
@@ -78,10 +82,11 @@ control('Formmain').addEventListener('mousedown', (event) => {
     event.preventDefault();
 });
 
-// Only the box and the list take the focus, and Tab goes between them.
+// Only the box and the list take the focus, and Tab goes between them,
+// unless the box's rules swallowed it (a code composing).
 for (const [from, to] of [[inputtext, List1.element], [List1.element, inputtext]]) {
   from.addEventListener('keydown', (event) => {
-    if (event.key === 'Tab' && !event.isComposing) {
+    if (event.key === 'Tab' && !event.isComposing && !event.defaultPrevented) {
       event.preventDefault();
       to.focus();
     }

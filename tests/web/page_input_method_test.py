@@ -4,8 +4,10 @@
 method's Wubi 86 table, in Debian's Chromium or Firefox ESR reaching it
 through GTK, in a private X session of the end-to-end tests' own.
 
-    page_input_method_test.py SETUP BROWSER PAGE
+    page_input_method_test.py [cuts] SETUP BROWSER PAGE
         SETUP: x11-ibus-table or x11-fcitx5-wbx; BROWSER: chromium, firefox or webkitgtk
+        cuts: codes cut short by a key, a click in the box, a lesson clicked
+        and the focus going to the list, as the desktop's cuts are tested
 """
 
 import json
@@ -18,6 +20,8 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 from desktop_session import TimedOut, session_for, wait_for  # noqa: E402
+from composition_cut_test import (box_clicked_while_composing, keys_while_composing,  # noqa: E402
+                                  lesson_clicked_while_composing, tab_while_composing)
 from input_method_test import choose_lesson_with_keys, type_the_drill  # noqa: E402
 from kestrova_window import CODES, DEFAULT_LINE, SKIPPED, TIMEOUT, Failure, ShownWindow, type_characters  # noqa: E402
 
@@ -54,6 +58,12 @@ class PageWindow(ShownWindow):
     def lesson_on_show(self):
         """Where the list's caption on show is on the screen."""
         return self._state()["lessonOnShow"]
+
+    def click_input_box(self):
+        self.session.click(*self._state()["box"])
+
+    def click_lesson_list(self):
+        self.session.click(*self.lesson_on_show())
 
     def completion_message_up(self):
         return self._state()["message"]
@@ -107,15 +117,28 @@ def cut_by_a_lesson_click(session, window):
     print("a code cut by a lesson clicked landed nothing, and the next code landed at once")
 
 
-def run(setup, browser, page):
+def the_drill(session, window):
+    type_the_drill(session, window)
+    cut_by_a_lesson_click(session, window)
+
+
+def the_cuts(session, window):
+    """The desktop's own cuts, in the page, in the desktop's order (the
+    clicks last: a lesson clicked leaves the default line): each lands the
+    character cut once or not at all, and the learner types on at once."""
+    for scenario in (keys_while_composing, tab_while_composing, lesson_clicked_while_composing,
+                     box_clicked_while_composing):
+        scenario(session, window)
+
+
+def run(setup, browser, page, steps):
     session = session_for(setup).start()
     window = None
     try:
         window = PageWindow(session, browser, page)
         window.expect(line=DEFAULT_LINE, input="", errors="0", speed="0")
         window.give_keyboard()
-        type_the_drill(session, window)
-        cut_by_a_lesson_click(session, window)
+        steps(session, window)
     finally:
         if window:
             window.close()
@@ -123,6 +146,10 @@ def run(setup, browser, page):
 
 
 def main():
+    steps = the_drill
+    if sys.argv[1] == "cuts":
+        steps = the_cuts
+        sys.argv.pop(1)
     setup, browser, page = sys.argv[1:4]
     if not os.path.exists(BROWSERS[browser]):
         print(f"SKIP: {BROWSERS[browser]} is not installed")
@@ -131,7 +158,7 @@ def main():
         print("SKIP: no browser drivers: bash scripts/build-web.sh --tests")
         sys.exit(SKIPPED)
     try:
-        run(setup, browser, page)
+        run(setup, browser, page, steps)
     except (Failure, TimedOut) as failure:
         print("FAIL:", failure)
         sys.exit(1)

@@ -8,6 +8,7 @@ import { test } from 'node:test';
 
 import { Drill } from '../../web/drill.js';
 import { InputBox } from '../../web/input_box.js';
+import { InputBoxRules } from '../../web/input_box_rules.js';
 import { SecondCounter } from '../../web/second_counter.js';
 
 const moduleBytes = readFileSync(process.env.KESTROVA_WASM);
@@ -66,53 +67,216 @@ test('the minutes run on a tick, rounded half to even', async () => {
   assert.equal(shown[89], '2'); // one and a half
 });
 
-// A text box as the browser's events leave it.
+// A text box as the browser's events leave it: its value, its cursor, and
+// the focus; an event's default is carried out only where nothing prevented
+// it, as a browser does.
 class Box extends EventTarget {
   value = '';
-  composition(...steps) {
-    this.dispatchEvent(new Event('compositionstart'));
-    for (const step of steps)
-      step(this);
+  selectionStart = 0;
+  selectionEnd = 0;
+  focused = true;
+  focusChanges = 0;
+  ownerDocument = { activeElement: this };
+  setRangeText(text, start, end) {
+    this.value = this.value.slice(0, start) + text + this.value.slice(end);
+    this.selectionStart = this.selectionEnd = start + text.length;
+  }
+  setSelectionRange(start, end) {
+    this.selectionStart = start;
+    this.selectionEnd = end;
+  }
+  send(type, fields = {}) {
+    const event = new Event(type, { cancelable: true });
+    Object.assign(event, fields);
+    this.dispatchEvent(event);
+    return !event.defaultPrevented;
+  }
+  blur() {
+    this.ownerDocument.activeElement = null;
+    ++this.focusChanges;
+    this.send('blur');
+  }
+  focus() {
+    this.ownerDocument.activeElement = this;
+    this.send('focus');
   }
 }
-const input = (isComposing) => (box) => {
-  const event = new Event('input');
-  event.isComposing = isComposing;
-  box.dispatchEvent(event);
-};
-const set = (value) => (box) => {
-  box.value = value;
-};
-const end = (box) => box.dispatchEvent(new Event('compositionend'));
 
+// The steps of the browsers' event orders.
+const start = (box) => box.send('compositionstart');
+const update = (data) => (box) => {
+  box.send('compositionupdate', { data });
+  // The composition stands in the value, at the end here.
+  box.value = box.value.slice(0, box.composedFrom ?? (box.composedFrom = box.value.length)) + data;
+  box.selectionStart = box.selectionEnd = box.value.length;
+};
+const input = (isComposing, inputType = 'insertCompositionText') => (box) =>
+  box.send('input', { isComposing, inputType });
+const end = (data) => (box) => {
+  box.composedFrom = undefined;
+  box.send('compositionend', { data });
+};
+// A commit outside a composition: beforeinput, then the text typed unless
+// prevented, then input.
+const insertText = (data) => (box) => {
+  if (box.send('beforeinput', { inputType: 'insertText', data, isComposing: false })) {
+    box.setRangeText(data, box.selectionStart, box.selectionEnd);
+    input(false, 'insertText')(box);
+  }
+};
+const key = (name, fields = {}) => (box) => {
+  const typed = box.send('keydown', { key: name, ...fields });
+  box.send('keyup', { key: name, ...fields });
+  return typed;
+};
+const click = (box) => {
+  const taken = box.send('mousedown');
+  box.send('mouseup');
+  box.send('click');
+  return taken;
+};
+
+async function boxOf(passed) {
+  const drill = await Drill.load(moduleBytes);
+  const box = new Box();
+  const timers = [];
+  const inputBox = new InputBox(box, new InputBoxRules(drill.engine), (value) => passed.push(value), {
+    now: () => 0, schedule: (run) => timers.push(run), cancel: () => {},
+  });
+  return { box, inputBox, timers };
+}
+
+// Each code's letters compose, then its character lands.
 const compositions = {
-  // Each code's letters compose, then its character lands.
   'IBus in Chromium: the character comes after compositionend': [
-    set('g'), input(true), set(''), input(true), end, set('一'), input(false)],
+    start, update('g'), input(true), update(''), input(true), end(''), insertText('一')],
   'fcitx5 in Chromium: the character is there at compositionend, and nothing comes after': [
-    set('一'), input(true), end],
-  'Firefox: one more input after compositionend': [set('一'), input(true), end, input(false)],
+    start, update('g'), input(true), update('一'), input(true), end('一')],
+  'Firefox: one more input after compositionend': [
+    start, update('g'), input(true), update('一'), input(true), end('一'), input(false)],
 };
 for (const [name, steps] of Object.entries(compositions)) {
-  test(`the box passes its value once: ${name}`, () => {
-    const box = new Box();
+  test(`the box passes its committed value once: ${name}`, async () => {
     const passed = [];
-    new InputBox(box, (value) => passed.push(value));
-    box.composition(...steps);
+    const { box } = await boxOf(passed);
+    for (const step of steps)
+      step(box);
     assert.deepEqual(passed, ['一']);
+    assert.equal(box.value, '一');
   });
 }
 
-test('the box passes nothing of a composition that lands nothing, nor its own emptying', () => {
-  const box = new Box();
+test('the box passes nothing of a composition that lands nothing, nor its own emptying', async () => {
   const passed = [];
-  const inputBox = new InputBox(box, (value) => passed.push(value));
-  box.composition(set('gg'), input(true), set(''), input(true), end);
-  box.value = '丁';
-  input(false)(box);
+  const { box, inputBox } = await boxOf(passed);
+  for (const step of [start, update('gg'), input(true), update(''), input(true), end('')])
+    step(box);
+  insertText('丁')(box);
   inputBox.empty();
   input(false)(box);
   assert.deepEqual(passed, ['丁']);
+});
+
+test('several characters committed at once are passed as one change', async () => {
+  const passed = [];
+  const { box } = await boxOf(passed);
+  for (const step of [start, update('wq'), input(true), update('你们'), input(true), end('你们')])
+    step(box);
+  assert.deepEqual(passed, ['你们']);
+});
+
+test('a key that reaches the box mid-code does nothing, and the input method is told to forget the code', async () => {
+  const passed = [];
+  const { box } = await boxOf(passed);
+  for (const step of [start, update('gs'), input(true)])
+    step(box);
+  assert.equal(key('Home')(box), false);
+  assert.equal(box.focusChanges, 1);
+  // Chromium commits the composition as the focus goes: its letters never land.
+  end('gs')(box);
+  assert.deepEqual(passed, []);
+  assert.equal(box.value, '');
+});
+
+test("a code's letters committed as the focus goes, the cursor moved elsewhere, never land", async () => {
+  const passed = [];
+  const { box } = await boxOf(passed);
+  for (const step of [start, update('gs'), input(true)])
+    step(box);
+  box.blur();
+  box.selectionStart = box.selectionEnd = 0;
+  end('gs')(box);
+  assert.deepEqual(passed, []);
+  assert.equal(box.value, '');
+});
+
+test('a key the input method takes mid-code is its own', async () => {
+  const passed = [];
+  const { box } = await boxOf(passed);
+  for (const step of [start, update('g'), input(true)])
+    step(box);
+  assert.equal(key('Process')(box), true);
+  assert.equal(box.focusChanges, 0);
+});
+
+test('a click in the box mid-code is swallowed, and the code goes on', async () => {
+  const passed = [];
+  const { box } = await boxOf(passed);
+  for (const step of [start, update('gs'), input(true)])
+    step(box);
+  assert.equal(click(box), false);
+  assert.equal(box.focusChanges, 0);
+  for (const step of [update('丁'), input(true), end('丁')])
+    step(box);
+  assert.deepEqual(passed, ['丁']);
+});
+
+test('a code cut by the focus leaving lands nothing when its letters are committed as it goes', async () => {
+  const passed = [];
+  const { box } = await boxOf(passed);
+  for (const step of [start, update('gs'), input(true)])
+    step(box);
+  box.blur();
+  end('gs')(box);
+  assert.deepEqual(passed, []);
+  assert.equal(box.value, '');
+});
+
+test('a code cut by a lesson choice lands nothing, and the next code lands at once', async () => {
+  const passed = [];
+  const { box, inputBox } = await boxOf(passed);
+  for (const step of [start, update('gs'), input(true)])
+    step(box);
+  inputBox.dropComposition();
+  end('gs')(box);
+  inputBox.empty();
+  for (const step of [start, update('g'), input(true), update('一'), input(true), end('一')])
+    step(box);
+  assert.deepEqual(passed, ['一']);
+});
+
+test('a code composing as the line is judged goes on into the next line', async () => {
+  const passed = [];
+  const { box, inputBox } = await boxOf(passed);
+  box.value = '一丁万工丐功鄢正焉';
+  box.selectionStart = box.selectionEnd = box.value.length;
+  for (const step of [start, update('g'), input(true)])
+    step(box);
+  // The line judged while the next code composes.
+  inputBox.empty(true);
+  assert.equal(box.focusChanges, 0);
+  for (const step of [update('一'), input(true), end('一')])
+    step(box);
+  assert.deepEqual(passed, ['一']);
+  assert.equal(box.value, '一');
+});
+
+test('the box asks for the time again when the rules wait for a moment', async () => {
+  const passed = [];
+  const { box, timers } = await boxOf(passed);
+  for (const step of [start, update('g'), input(true), update(''), input(true), end('')])
+    step(box);
+  assert.equal(timers.length, 1);
 });
 
 // A clock the test moves, and the one timer the counter waits on.
