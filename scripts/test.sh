@@ -18,7 +18,7 @@ echo "clang-format: every C++ source is in the house style"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cmake --build build-sanitize -j"$jobs" --target engine_tests input_box_tests main_window_tests radical_chart_panel_tests soak_tests \
-  input_method_soak_tests accessibility_tests
+  input_method_soak_tests accessibility_tests window_picture_tests
 # A leak fails the test that made it, as its program ends.
 ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -L 'engine|window'
 grep -h '^random sequence:\|^soak:\|^input method soak:' build-sanitize/Testing/Temporary/LastTest.log || true
