@@ -94,6 +94,7 @@ InputMethodHabits InputMethodHabits::read(const QString& inputMethod, const QStr
     habits.commitsACutCodeAgainLate = table.has("commitsACutCodeAgainLate");
     habits.shiftAfterAResetSwitchesToLatin = table.has("shiftAfterAResetSwitchesToLatin");
     habits.keysItTakes = table.listed("keysItTakes");
+    habits.keysThatCommitTheCandidate = table.listed("keysThatCommitTheCandidate");
     habits.answersAtOnce = module.oneOf("answers", {"in its turn", "at once"}) == 1;
     habits.resetCommitsThePreedit = module.oneOf("onReset", {"commits nothing", "commits the preedit"}) == 1;
     habits.commitCommitsThePreedit = module.oneOf("onCommit", {"nothing", "commits the preedit"}) == 1;

@@ -29,6 +29,8 @@ struct InputMethodHabits {
     // The keys it takes for its own mid-code, by their names in the file
     // ("Delete", "ctrl+a"): the code composes on, on show.
     QStringList keysItTakes;
+    // The keys that end a code with its candidate mid-code, then are passed on.
+    QStringList keysThatCommitTheCandidate;
     // The Qt module's.
     bool answersAtOnce = false; // else each key in its turn, when the daemon answers
     bool resetCommitsThePreedit = false;

@@ -370,13 +370,20 @@ public:
     }
     // A key that moves, selects or leaves (`name`, as the habits file calls
     // it): taken mid-code if the input method's habits name it, the code
-    // composing on, on show; else passed on.
+    // composing on, on show; or passed on after the code's candidate, if
+    // they name it so; else passed on as keyPassedOnMidCode says.
     void otherKey(const QString& name, Qt::Key key, const QString& text = {}, Qt::KeyboardModifiers modifiers = {},
                   bool controlLetGoFirst = false)
     {
         using KeyPassedOn = InputMethodHabits::KeyPassedOn;
         if (on && !code.isEmpty() && habits.keysItTakes.contains(name))
             return;
+        if (on && !code.isEmpty() && habits.keysThatCommitTheCandidate.contains(name)) {
+            const QString character = table.candidate(std::exchange(code, QString()));
+            hidden = false;
+            send(character, {});
+            return passOn(key, text, modifiers, controlLetGoFirst);
+        }
         if (on && !code.isEmpty() && habits.keyPassedOnMidCode != KeyPassedOn::KeepsTheCodeOnShow) {
             if (habits.keyPassedOnMidCode == KeyPassedOn::HidesTheCode) {
                 // Qt's module keeps the preedit it was sent, hidden or not.
@@ -742,11 +749,16 @@ public:
     // Escape, or a key the input method passes on: the code in hand is gone.
     void cut() { code.clear(); }
     // A key that moves, selects or leaves: one the input method takes
-    // mid-code leaves the code in hand, for the learner to finish.
-    void otherKey(const QString& name)
+    // mid-code leaves the code in hand, for the learner to finish; one it
+    // ends a code with its candidate on lands the candidate.
+    Meaning otherKey(const QString& name)
     {
-        if (!(on && !code.isEmpty() && habits.keysItTakes.contains(name)))
-            cut();
+        if (on && !code.isEmpty() && habits.keysItTakes.contains(name))
+            return {};
+        if (on && !code.isEmpty() && habits.keysThatCommitTheCandidate.contains(name))
+            return finish(table.candidate(std::exchange(code, QString())));
+        cut();
+        return {};
     }
     // The focus leaving the box, a lesson picked: Qt asks the input method
     // to commit first, and what the box showed (a character, never the
@@ -1173,8 +1185,7 @@ private:
         case Act::ChordEnd:
         case Act::ShiftTab:
         case Act::Tab:
-            intent.otherKey(fileNameOf(step.act));
-            return {};
+            return intent.otherKey(fileNameOf(step.act));
         default:
             return {};
         }
