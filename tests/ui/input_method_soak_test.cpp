@@ -817,7 +817,10 @@ public:
             const QStringView rest = QStringView(landed).mid(at);
             const auto after = std::find_if(meant.begin() + static_cast<std::ptrdiff_t>(next) + 1, meant.end(),
                                             [](const Meant& later) { return !later.text.isEmpty(); });
-            const bool following = after != meant.end() && rest.startsWith(after->text);
+            // What follows has landed in its place, unless it lands after it too
+            // (a space typed twice).
+            const bool following = after != meant.end() && rest.startsWith(after->text)
+                && !(rest.startsWith(entry.text) && rest.mid(entry.text.size()).startsWith(after->text));
             if (entry.text.isEmpty()) {
                 ++next;
             } else if (rest.startsWith(entry.text) && !(entry.mayBeLost && following)) {
