@@ -2,6 +2,7 @@
 #include "input_method_habits.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -32,6 +33,19 @@ public:
         }
         qFatal("%s: %s's %s is \"%s\", which the simulation cannot play", KESTROVA_INPUT_METHOD_HABITS,
                qPrintable(name), habit, qPrintable(value));
+    }
+    // The names the habit lists; none if the entry does not name it.
+    QStringList listed(const char* habit) const
+    {
+        const QJsonValue value = habits.value(QLatin1String(habit)).toObject().value(u"value");
+        if (value.isUndefined())
+            return {};
+        if (!value.isArray())
+            qFatal("%s: %s's %s is not a list", KESTROVA_INPUT_METHOD_HABITS, qPrintable(name), habit);
+        QStringList names;
+        for (const QJsonValue& listedName : value.toArray())
+            names.append(listedName.toString());
+        return names;
     }
     bool has(const char* habit) const
     {
@@ -79,6 +93,8 @@ InputMethodHabits InputMethodHabits::read(const QString& inputMethod, const QStr
         table.oneOf("switchedOff", {"drops the code", "passes Ctrl on, then commits the letters"}) == 1;
     habits.commitsACutCodeAgainLate = table.has("commitsACutCodeAgainLate");
     habits.shiftAfterAResetSwitchesToLatin = table.has("shiftAfterAResetSwitchesToLatin");
+    habits.keysItTakes = table.listed("keysItTakes");
+    habits.keysThatCommitTheCandidate = table.listed("keysThatCommitTheCandidate");
     habits.answersAtOnce = module.oneOf("answers", {"in its turn", "at once"}) == 1;
     habits.resetCommitsThePreedit = module.oneOf("onReset", {"commits nothing", "commits the preedit"}) == 1;
     habits.commitCommitsThePreedit = module.oneOf("onCommit", {"nothing", "commits the preedit"}) == 1;

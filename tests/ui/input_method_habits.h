@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // How a simulated input method behaves: the habits of its table and of the
 // Qt module it is reached through, as docs/input-methods.json describes them
@@ -25,6 +26,11 @@ struct InputMethodHabits {
     bool switchedOffPassesCtrlThenCommitsTheLetters = false; // else it drops the code, no key reaching the window
     bool commitsACutCodeAgainLate = false;
     bool shiftAfterAResetSwitchesToLatin = false;
+    // The keys it takes for its own mid-code, by their names in the file
+    // ("Delete", "ctrl+a"): the code composes on, on show.
+    QStringList keysItTakes;
+    // The keys that end a code with its candidate mid-code, then are passed on.
+    QStringList keysThatCommitTheCandidate;
     // The Qt module's.
     bool answersAtOnce = false; // else each key in its turn, when the daemon answers
     bool resetCommitsThePreedit = false;

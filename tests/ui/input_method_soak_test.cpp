@@ -91,15 +91,15 @@ enum class Act {
     Return,      // commits the code's letters, or nothing
     Escape,      // drops the code
     Backspace,   // shortens the code, or deletes a character
-    Home,        // keys that move, select or leave: passed on mid-code
-    End,         //
+    Home,        // keys that move, select or leave: taken mid-code by the
+    End,         // input methods whose habits name them, else passed on
     Left,        //
-    Right,       // passed on mid-code with the code kept on show
+    Right,       //
     Delete,      //
     SelectAll,   //
     ChordEnd,    // Ctrl+Shift+End (arg: 0 lets go of Ctrl first, 1 of Shift)
     ShiftTab,    //
-    Tab,         // kept by the input method mid-code; leaves the box otherwise
+    Tab,         // leaves the box
     Shift,       // a modifier alone
     Toggle,      // the input method switched off, or on
     Word,        // a code that commits two characters at once (arg: index of the line)
@@ -136,6 +136,21 @@ const char* nameOf(Act act)
         "click lesson", "late re-commit", "tick",   "answer key", "answer click"};
     static_assert(std::size(names) == static_cast<std::size_t>(Act::AnswerClick) + 1);
     return names[static_cast<int>(act)];
+}
+
+// A key's name in the habits file, as the end-to-end tests press it.
+QString fileNameOf(Act act)
+{
+    switch (act) {
+    case Act::SelectAll:
+        return u"ctrl+a"_s;
+    case Act::ChordEnd:
+        return u"ctrl+shift+End"_s;
+    case Act::ShiftTab:
+        return u"shift+Tab"_s;
+    default:
+        return QString::fromLatin1(nameOf(act));
+    }
 }
 
 QString describe(const Step& step)
@@ -354,10 +369,22 @@ public:
         hidden = false;
         send({}, shown());
     }
-    // A key that the tables do not use mid-code, passed on.
-    void cuttingKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {}, bool controlLetGoFirst = false)
+    // A key that moves, selects or leaves (`name`, as the habits file calls
+    // it): taken mid-code if the input method's habits name it, the code
+    // composing on, on show; or passed on after the code's candidate, if
+    // they name it so; else passed on as keyPassedOnMidCode says.
+    void otherKey(const QString& name, Qt::Key key, const QString& text = {}, Qt::KeyboardModifiers modifiers = {},
+                  bool controlLetGoFirst = false)
     {
         using KeyPassedOn = InputMethodHabits::KeyPassedOn;
+        if (on && !code.isEmpty() && habits.keysItTakes.contains(name))
+            return;
+        if (on && !code.isEmpty() && habits.keysThatCommitTheCandidate.contains(name)) {
+            const QString character = table.candidate(std::exchange(code, QString()));
+            hidden = false;
+            send(character, {});
+            return passOn(key, text, modifiers, controlLetGoFirst);
+        }
         if (on && !code.isEmpty() && habits.keyPassedOnMidCode != KeyPassedOn::KeepsTheCodeOnShow) {
             if (habits.keyPassedOnMidCode == KeyPassedOn::HidesTheCode) {
                 // Qt's module keeps the preedit it was sent, hidden or not.
@@ -371,17 +398,7 @@ public:
                 send(std::exchange(code, QString()), {});
             }
         }
-        passOn(key, {}, modifiers, controlLetGoFirst);
-    }
-    // A key passed on as it is, the code kept on show (as Rime does with keys
-    // it has no use for).
-    void keptKey(Qt::Key key) { passOn(key, {}); }
-    // Tab is the tables' own while a code composes.
-    void tab()
-    {
-        if (on && !code.isEmpty())
-            return;
-        passOn(Qt::Key_Tab, u"\t"_s);
+        passOn(key, text, modifiers, controlLetGoFirst);
     }
     void shift() { passOn(Qt::Key_Shift, {}, Qt::ShiftModifier); }
     // The input method switched off or on: whether a key reached the focused control.
@@ -732,6 +749,18 @@ public:
     }
     // Escape, or a key the input method passes on: the code in hand is gone.
     void cut() { code.clear(); }
+    // A key that moves, selects or leaves: one the input method takes
+    // mid-code leaves the code in hand, for the learner to finish; one it
+    // ends a code with its candidate on lands the candidate.
+    Meaning otherKey(const QString& name)
+    {
+        if (on && !code.isEmpty() && habits.keysItTakes.contains(name))
+            return {};
+        if (on && !code.isEmpty() && habits.keysThatCommitTheCandidate.contains(name))
+            return finish(table.candidate(std::exchange(code, QString())));
+        cut();
+        return {};
+    }
     // The focus leaving the box, a lesson picked: Qt asks the input method
     // to commit first, and what the box showed (a character, never the
     // code's letters) may land, once.
@@ -789,7 +818,10 @@ public:
             const QStringView rest = QStringView(landed).mid(at);
             const auto after = std::find_if(meant.begin() + static_cast<std::ptrdiff_t>(next) + 1, meant.end(),
                                             [](const Meant& later) { return !later.text.isEmpty(); });
-            const bool following = after != meant.end() && rest.startsWith(after->text);
+            // What follows has landed in its place, unless it lands after it too
+            // (a space typed twice).
+            const bool following = after != meant.end() && rest.startsWith(after->text)
+                && !(rest.startsWith(entry.text) && rest.mid(entry.text.size()).startsWith(after->text));
             if (entry.text.isEmpty()) {
                 ++next;
             } else if (rest.startsWith(entry.text) && !(entry.mayBeLost && following)) {
@@ -1101,23 +1133,24 @@ private:
         case Act::Backspace:
             return im.backspace();
         case Act::Home:
-            return im.cuttingKey(Qt::Key_Home);
+            return im.otherKey(fileNameOf(step.act), Qt::Key_Home);
         case Act::End:
-            return im.cuttingKey(Qt::Key_End);
+            return im.otherKey(fileNameOf(step.act), Qt::Key_End);
         case Act::Left:
-            return im.cuttingKey(Qt::Key_Left);
+            return im.otherKey(fileNameOf(step.act), Qt::Key_Left);
         case Act::Right:
-            return im.keptKey(Qt::Key_Right);
+            return im.otherKey(fileNameOf(step.act), Qt::Key_Right);
         case Act::Delete:
-            return im.cuttingKey(Qt::Key_Delete);
+            return im.otherKey(fileNameOf(step.act), Qt::Key_Delete);
         case Act::SelectAll:
-            return im.cuttingKey(Qt::Key_A, Qt::ControlModifier);
+            return im.otherKey(fileNameOf(step.act), Qt::Key_A, {}, Qt::ControlModifier);
         case Act::ChordEnd:
-            return im.cuttingKey(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier, step.arg == 0);
+            return im.otherKey(fileNameOf(step.act), Qt::Key_End, {}, Qt::ControlModifier | Qt::ShiftModifier,
+                               step.arg == 0);
         case Act::ShiftTab:
-            return im.cuttingKey(Qt::Key_Backtab, Qt::ShiftModifier);
+            return im.otherKey(fileNameOf(step.act), Qt::Key_Backtab, {}, Qt::ShiftModifier);
         case Act::Tab:
-            return im.tab();
+            return im.otherKey(fileNameOf(step.act), Qt::Key_Tab, u"\t"_s);
         case Act::Shift:
             return im.shift();
         case Act::Toggle:
@@ -1145,6 +1178,8 @@ private:
         case Act::Word:
             return intent.word(word);
         case Act::Escape:
+            intent.cut();
+            return {};
         case Act::Home:
         case Act::End:
         case Act::Left:
@@ -1153,8 +1188,8 @@ private:
         case Act::SelectAll:
         case Act::ChordEnd:
         case Act::ShiftTab:
-            intent.cut();
-            return {};
+        case Act::Tab:
+            return intent.otherKey(fileNameOf(step.act));
         default:
             return {};
         }
@@ -1363,7 +1398,7 @@ private:
     static bool endsACode(Act act)
     {
         return act == Act::Return || act == Act::Escape || act == Act::Backspace || act == Act::Toggle
-            || (act >= Act::Home && act <= Act::ShiftTab) || (act >= Act::Away && act <= Act::ClickLesson);
+            || (act >= Act::Home && act <= Act::Tab) || (act >= Act::Away && act <= Act::ClickLesson);
     }
     Step remember(Step step)
     {
