@@ -45,15 +45,16 @@ fi
 ctest --test-dir build --output-on-failure
 
 # Kestrova as a page: the engine built for WebAssembly and its tests, then the
-# page in Chromium, Firefox ESR and WebKitGTK, typed through IBus and fcitx5.
-# On Debian 13 one case fails and is left out until it is mended: fcitx5 5.1
-# in Firefox lands a code cut by a lesson click as its letters.
+# page in Chromium, Firefox ESR and WebKitGTK, typed through IBus and fcitx5,
+# and Orca through Firefox. On Debian 13 that last case fails and is left out
+# until it is mended: after a lesson chosen in the list, Orca 48 in Firefox
+# 140 goes back to the list once the box has the focus.
 bash scripts/build-web.sh --tests
 if [ "$(. /etc/os-release && echo "$VERSION_ID")" = 12 ]; then
   ctest --test-dir build-web --output-on-failure
 else
-  echo "web: left out on Debian 13 until mended: page_input_method_x11-fcitx5-wbx_firefox (fcitx5 5.1 in Firefox lands a code cut by a lesson click as its letters)"
-  ctest --test-dir build-web --output-on-failure --exclude-regex '^page_input_method_x11-fcitx5-wbx_firefox$'
+  echo "web: left out on Debian 13 until mended: page_screen_reader_firefox (after a lesson chosen in the list, Orca goes back to the list once the box has the focus)"
+  ctest --test-dir build-web --output-on-failure --exclude-regex '^page_screen_reader_firefox$'
 fi
 
 if $windows; then
