@@ -16,8 +16,10 @@ case "${1:-}" in
 esac
 
 bash scripts/install-deps.sh web
+# Without --tests, build-web's tests are left as they were (off in a new one):
+# the release command builds the page after the test command built its tests.
 cmake -S . -B build-web -DCMAKE_TOOLCHAIN_FILE=web/wasm32-wasi.cmake -DKESTROVA_BUILD_UI=OFF \
-  -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING="$($tests && echo ON || echo OFF)"
+  -DCMAKE_BUILD_TYPE=MinSizeRel $($tests && echo -DBUILD_TESTING=ON)
 cmake --build build-web -j"$(nproc)"
 if $tests; then
   bash scripts/install-deps.sh web-test

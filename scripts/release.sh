@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Makes every file a learner downloads into dist/, then checks each file as a
-# learner gets it (as root, on Debian 12):
+# learner gets it (as root):
 #   release.sh                    builds dist/ afresh, then checks it
 #   release.sh --check-only DIR   checks the files in DIR alone
+# The whole release is made on Debian 12. On Debian 13, release.sh makes and
+# checks what that release can make itself: its .deb and the page, checked in
+# its own browsers (the test command runs it there, in a fresh Debian 13 root).
 # The files: the .deb for Debian 12 and for Debian 13 (built in the kept
 # Debian 13 root, scripts/in-debian13-root.sh), the Windows installer and zip
 # (scripts/build-windows.sh), the page kestrova.html (scripts/build-web.sh),
@@ -18,18 +21,23 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 1
 fi
 version=$(sed -n 's/^project(Kestrova VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
-debs=("kestrova_${version}+deb12_amd64.deb" "kestrova_${version}+deb13_amd64.deb")
+debian=$(. /etc/os-release && echo "$VERSION_ID")
 installer=Kestrova-$version-setup.exe
 zip=Kestrova-$version-windows-x64.zip
 page=kestrova.html
 notes=RELEASE-NOTES.md
-files=("${debs[@]}" "$installer" "$zip" "$page" "$notes")
+if [ "$debian" = 12 ]; then
+  debs=("kestrova_${version}+deb12_amd64.deb" "kestrova_${version}+deb13_amd64.deb")
+  files=("${debs[@]}" "$installer" "$zip" "$page" "$notes")
+else
+  debs=("kestrova_${version}+deb${debian}_amd64.deb")
+  files=("${debs[@]}" "$page" "$notes")
+fi
 
 # The .deb for the Debian this runs on, with the release in its version so
 # that both releases' packages can sit side by side, passed by lintian.
 make_deb() {
-  local out=$1 release build
-  release=deb$(. /etc/os-release && echo "$VERSION_ID")
+  local out=$1 release=deb$debian build
   build=build-release-$release
   bash scripts/install-deps.sh release
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -56,10 +64,12 @@ release_notes() {
 build_dist() {
   rm -rf "$dist"
   mkdir -p "$dist"
-  step "the .deb for Debian 12" make_deb "$dist"
-  step "the .deb for Debian 13" bash scripts/in-debian13-root.sh bash scripts/release.sh --deb "$dist"
-  step "the Windows installer and zip" bash scripts/build-windows.sh
-  cp "build-windows/$installer" "build-windows/$zip" "$dist/"
+  step "the .deb for Debian $debian" make_deb "$dist"
+  if [ "$debian" = 12 ]; then
+    step "the .deb for Debian 13" bash scripts/in-debian13-root.sh bash scripts/release.sh --deb "$dist"
+    step "the Windows installer and zip" bash scripts/build-windows.sh
+    cp "build-windows/$installer" "build-windows/$zip" "$dist/"
+  fi
   step "the page" bash scripts/build-web.sh
   cp "build-web/$page" "$dist/"
   {
@@ -67,8 +77,12 @@ build_dist() {
     echo
     echo "## Files"
     echo
-    echo "- \`${debs[0]}\`, \`${debs[1]}\`: for Debian 12 and 13 (\`apt install ./FILE\`)"
-    echo "- \`$installer\`, \`$zip\`: for 64-bit Windows 10 and 11, installed or run from any folder"
+    if [ "$debian" = 12 ]; then
+      echo "- \`${debs[0]}\`, \`${debs[1]}\`: for Debian 12 and 13 (\`apt install ./FILE\`)"
+      echo "- \`$installer\`, \`$zip\`: for 64-bit Windows 10 and 11, installed or run from any folder"
+    else
+      echo "- \`${debs[0]}\`: for Debian $debian (\`apt install ./FILE\`)"
+    fi
     echo "- \`$page\`: the drill in a browser, opened from disk"
     echo "- \`SHA256SUMS\`: check the files with \`sha256sum --check --ignore-missing SHA256SUMS\`"
   } >"$dist/$notes"
@@ -99,9 +113,14 @@ check_dist() {
   done
   (cd "$dist" && sha256sum --check --quiet SHA256SUMS) || { echo "FAIL: $dist does not match its SHA256SUMS"; exit 1; }
   echo "PASS: $dist has the ${#files[@]} files of release $version, each matching SHA256SUMS"
-  step "the Debian 12 .deb in a fresh Debian 12 root" bash tests/release/check_deb.sh "$dist/${debs[0]}" bookworm
-  step "the Debian 13 .deb in a fresh Debian 13 root" bash tests/release/check_deb.sh "$dist/${debs[1]}" trixie
-  step "the Windows zip and installer in a fresh Wine prefix" check_windows "$dist"
+  local deb
+  for deb in "${debs[@]}"; do
+    case $deb in
+      *+deb12_*) step "the Debian 12 .deb in a fresh Debian 12 root" bash tests/release/check_deb.sh "$dist/$deb" bookworm ;;
+      *+deb13_*) step "the Debian 13 .deb in a fresh Debian 13 root" bash tests/release/check_deb.sh "$dist/$deb" trixie ;;
+    esac
+  done
+  [ "$debian" != 12 ] || step "the Windows zip and installer in a fresh Wine prefix" check_windows "$dist"
   step "the page from disk" check_page "$dist/$page"
 }
 
@@ -131,13 +150,7 @@ check_page() {
 
 started=$SECONDS
 case "${1:-}" in
-  "")
-    # Debian 12's .deb is built here, Debian 13's in the kept Debian 13 root.
-    if [ "$(. /etc/os-release && echo "$VERSION_ID")" != 12 ]; then
-      echo "release.sh builds a release on Debian 12; elsewhere it checks one: release.sh --check-only DIR" >&2
-      exit 1
-    fi
-    dist=$PWD/dist; build_dist; check_dist ;;
+  "") dist=$PWD/dist; build_dist; check_dist ;;
   --check-only) [ $# -eq 2 ] || usage; dist=$(realpath "$2"); check_dist ;;
   # Inside the Debian 13 root (build_dist).
   --deb) [ $# -eq 2 ] || usage; make_deb "$2"; exit ;;

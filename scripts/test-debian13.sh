@@ -25,7 +25,7 @@ root=$(mktemp -d /var/tmp/kestrova-debian13.XXXXXX)
 # It becomes the root's "/": the tests' unprivileged compositor must get through it.
 chmod 755 "$root"
 cleanup() {
-  umount --recursive "$root/dev" "$root/sys" "$root/proc" 2>/dev/null || true
+  umount --recursive "$root" 2>/dev/null || true
   rm -rf --one-file-system "$root"
 }
 trap cleanup EXIT
@@ -47,6 +47,9 @@ if [ -n "${NODE_EXTRA_CA_CERTS:-}" ]; then
   cp "$NODE_EXTRA_CA_CERTS" "$root/etc/node-extra-ca-certificates.crt"
   node_certificates=(NODE_EXTRA_CA_CERTS=/etc/node-extra-ca-certificates.crt)
 fi
+# The root a mount point of its own, so that the release checks run in it can
+# make their own private mount namespaces there (unshare needs "/" to be one).
+mount --bind "$root" "$root"
 mount --types proc proc "$root/proc"
 mount --types sysfs sysfs "$root/sys"
 mount --rbind /dev "$root/dev"

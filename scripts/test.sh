@@ -3,8 +3,9 @@
 # Installs what is missing, builds, and runs every test: the engine, the window
 # tests and the soaks once more under AddressSanitizer, LeakSanitizer and
 # UndefinedBehaviorSanitizer, then the whole program (the soak's memory judged
-# there, in the release build); on Debian 12, Kestrova for Windows too, under
-# Wine, and Kestrova as a page, in Chromium and Firefox.
+# there, in the release build); Kestrova as a page, in Chromium and Firefox;
+# on Debian 12, Kestrova for Windows too, under Wine; and last the release
+# command, which makes the files a learner downloads and checks each of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -42,7 +43,10 @@ if [ "$(. /etc/os-release && echo "$VERSION_ID")" = 12 ]; then
   trap 'kill -- -"$qt_maker" 2>/dev/null || true; rm -f "$qt_log"' EXIT
 fi
 
-ctest --test-dir build --output-on-failure
+# Two sessions at a time: each mostly waits on its input method, desktop or
+# screen reader, and two at once pass on a two-core machine. The Wine tests
+# below stay one at a time.
+ctest --test-dir build --output-on-failure --parallel 2
 
 # Kestrova as a page: the engine built for WebAssembly and its tests, then the
 # page in Chromium, Firefox ESR and WebKitGTK, typed through IBus and fcitx5,
@@ -51,10 +55,10 @@ ctest --test-dir build --output-on-failure
 # 140 goes back to the list once the box has the focus.
 bash scripts/build-web.sh --tests
 if [ "$(. /etc/os-release && echo "$VERSION_ID")" = 12 ]; then
-  ctest --test-dir build-web --output-on-failure
+  ctest --test-dir build-web --output-on-failure --parallel 2
 else
   echo "web: left out on Debian 13 until mended: page_screen_reader_firefox (after a lesson chosen in the list, Orca goes back to the list once the box has the focus)"
-  ctest --test-dir build-web --output-on-failure --exclude-regex '^page_screen_reader_firefox$'
+  ctest --test-dir build-web --output-on-failure --parallel 2 --exclude-regex '^page_screen_reader_firefox$'
 fi
 
 if $windows; then
@@ -65,3 +69,7 @@ if $windows; then
 else
   echo "windows: Kestrova for Windows is tested on Debian 12 alone, under Wine 8: under Debian 13's Wine 10 the screen shows the window otherwise than it painted itself"
 fi
+
+# Last, the release command: every file a learner downloads, made into dist/
+# and checked as they get it (on Debian 13, that release's .deb and the page).
+bash scripts/release.sh
