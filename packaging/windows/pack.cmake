@@ -11,12 +11,16 @@ set(here ${CMAKE_CURRENT_LIST_DIR})
 get_filename_component(work ${STAGE} DIRECTORY)
 set(keys ${work}/signing)
 file(REMOVE_RECURSE ${work})
+# A pack that fails leaves no zip or installer, neither an earlier one nor one
+# half made (makensis writes the installer before it fails to sign it).
+file(REMOVE ${ZIP} ${INSTALLER})
 
-# Runs a command; should it fail, the key goes before the build stops.
+# Runs a command; should it fail, the key and the packages go before the build stops.
 function(run)
     execute_process(COMMAND ${ARGV} RESULT_VARIABLE result)
     if(NOT result EQUAL 0)
         file(REMOVE_RECURSE ${keys})
+        file(REMOVE ${ZIP} ${INSTALLER})
         message(FATAL_ERROR "${ARGV}: ${result}")
     endif()
 endfunction()

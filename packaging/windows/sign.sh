@@ -10,8 +10,12 @@ set -euo pipefail
 certificate=$1 key=$2
 timestamp=${KESTROVA_TIMESTAMP_URL:-}
 shift 2
+# A file that cannot be signed, or timestamped, stops the build.
 for file; do
-  osslsigncode sign -certs "$certificate" -key "$key" -h sha256 -n Kestrova \
-    ${timestamp:+-ts "$timestamp"} -in "$file" -out "$file.signed" >/dev/null
+  if ! osslsigncode sign -certs "$certificate" -key "$key" -h sha256 -n Kestrova \
+    ${timestamp:+-ts "$timestamp"} -in "$file" -out "$file.signed" >/dev/null; then
+    echo "sign.sh: could not sign $file${timestamp:+ with a timestamp from $timestamp} (osslsigncode's reasons above)" >&2
+    exit 1
+  fi
   mv "$file.signed" "$file"
 done
