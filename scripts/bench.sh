@@ -25,7 +25,7 @@ KESTROVA_NODE_MODULES="$PWD/build-web/node_modules" node bench/measure_page.mjs 
 # in a folder of its own with the DLLs the zip carries.
 if [ "$(. /etc/os-release && echo "$VERSION_ID")" != 12 ]; then
   echo
-  echo "Under Wine: skipped: Kestrova for Windows is measured on Debian 12, under Wine 8, where its tests run: under Debian 13's Wine 10 the screen shows the window otherwise than it painted itself"
+  echo "Under Wine: skipped: Kestrova for Windows is measured on Debian 12, under Wine 8, where its tests run: under Debian 13's Wine 10 the window's own picture of itself (grab) lacks the edges of the focused box's frame that the screen shows"
   exit 0
 fi
 bash scripts/build-windows.sh >/dev/null

@@ -67,7 +67,7 @@ if $windows; then
   bash scripts/build-windows.sh
   ctest --test-dir build-windows --output-on-failure
 else
-  echo "windows: Kestrova for Windows is tested on Debian 12 alone, under Wine 8: under Debian 13's Wine 10 the screen shows the window otherwise than it painted itself"
+  echo "windows: Kestrova for Windows is tested on Debian 12 alone, under Wine 8: under Debian 13's Wine 10 the window's own picture of itself (grab) lacks the edges of the focused box's frame that the screen shows"
 fi
 
 # Last, the release command: every file a learner downloads, made into dist/
