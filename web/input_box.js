@@ -34,13 +34,18 @@ const takenByTheInputMethod = (event) => event.key === 'Process' || event.keyCod
 
 export class InputBox {
   constructor(element, rules, changed, { now = () => performance.now(),
-    schedule = (run, delay) => setTimeout(run, delay), cancel = (timer) => clearTimeout(timer) } = {}) {
+    schedule = (run, delay) => setTimeout(run, delay), cancel = (timer) => clearTimeout(timer),
+    resetsOnTheCursorMoved = 'mozInnerScreenX' in globalThis } = {}) {
     this.element = element;
     this.rules = rules;
     this.changed = changed;
     this.now = now;
     this.schedule = schedule;
     this.cancel = cancel;
+    // Whether the browser resets the input method as a script moves the
+    // cursor mid-composition: Gecko's does (its selection change handler on
+    // GTK), and only Gecko's window has mozInnerScreenX.
+    this.resetsOnTheCursorMoved = resetsOnTheCursorMoved;
     this.composing = false;
     this.preedit = '';
     // Where the composition began: a commit as the focus goes (Chromium's)
@@ -155,7 +160,9 @@ export class InputBox {
           this.cancel(this.wake);
         this.wake = this.schedule(() => {
           this.wake = null;
-          this.carryOut(this.rules.timePassed(this.now()));
+          // A timer's delay is whole milliseconds, and it may fire a
+          // fraction early by the page's clock: the time asked for has come.
+          this.carryOut(this.rules.timePassed(Math.max(this.now(), action.at)));
         }, Math.max(0, action.at - this.now()));
         break;
       }
@@ -187,13 +194,26 @@ export class InputBox {
       selectionEnd ?? this.element.value.length, 'end');
   }
 
-  // The focus taken away and given back: the input method hears of the
-  // focus going, and the box's rules too (a code that the input method
-  // composes on, or commits as the focus goes, is dropped again). With the
-  // focus gone already, the input method has heard of it.
+  // The input method is told to forget its code: the focus taken away and
+  // given back, so that the input method hears of the focus going, and the
+  // box's rules too (a code that the input method composes on, or commits as
+  // the focus goes, is dropped again). With the focus gone already, the
+  // input method has heard of it. Where the browser resets the input method
+  // itself as the script moves the cursor mid-composition (Firefox), a
+  // composition on show is ended so: a script's blur there asks for the
+  // commit at once, and fcitx5 commits only a moment later, after which the
+  // page hears of no composition again.
   forgetCode() {
     if (this.element.ownerDocument?.activeElement !== this.element)
       return;
+    if (this.composing && this.preedit && this.resetsOnTheCursorMoved) {
+      // One move, to where the cursor is not: moves that come back to where
+      // it was may reach the browser's input method handling as none.
+      const end = this.element.value.length;
+      const to = this.element.selectionEnd === end ? this.composedFrom : end;
+      this.element.setSelectionRange(to, to);
+      return;
+    }
     this.element.blur();
     this.element.focus();
   }
