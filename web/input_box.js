@@ -32,6 +32,9 @@ function keyOf(event) {
 // keyCode 229): it never reaches the box.
 const takenByTheInputMethod = (event) => event.key === 'Process' || event.keyCode === 229;
 
+// A code's letters as the input method shows them while it is typed.
+const codeLetters = /^[A-Za-z]+$/;
+
 export class InputBox {
   constructor(element, rules, changed, { now = () => performance.now(),
     schedule = (run, delay) => setTimeout(run, delay), cancel = (timer) => clearTimeout(timer),
@@ -58,6 +61,12 @@ export class InputBox {
     this.judged = 0;
     this.wake = null;
     this.pointerDown = false;
+    // Whether a key reached the input method since it last changed the
+    // composition: the code's letters committed with none were not the
+    // learner's choice (Return) but the input method giving the code up as
+    // the keyboard left the window, which Chromium with no window manager
+    // does not tell the page, or as the browser itself committed it.
+    this.keyTakenSinceComposed = false;
     this.listen();
   }
 
@@ -68,13 +77,19 @@ export class InputBox {
       this.composedFrom = this.element.selectionStart ?? this.element.value.length;
     });
     on('compositionupdate', (event) => {
-      this.preedit = event.data ?? '';
+      const preedit = event.data ?? '';
+      if (preedit !== this.preedit)
+        this.keyTakenSinceComposed = false;
+      this.preedit = preedit;
       this.carryOut(this.rules.inputMethodSent({ preedit: this.preedit }, this.now()), event);
     });
     on('compositionend', (event) => {
+      const commit = event.data ?? '';
+      const lettersUnasked = commit === this.preedit && !this.keyTakenSinceComposed && codeLetters.test(commit);
       this.composing = false;
       this.preedit = '';
-      const commit = event.data ?? '';
+      if (lettersUnasked)
+        this.carryOut(this.rules.focusLeaving(this.now()));
       this.carryOut(this.rules.inputMethodSent({ commit }, this.now()), event, commit);
       this.pass();
     });
@@ -87,7 +102,9 @@ export class InputBox {
         this.pass();
     });
     on('keydown', (event) => {
-      if (!takenByTheInputMethod(event))
+      if (takenByTheInputMethod(event))
+        this.keyTakenSinceComposed = true;
+      else
         this.carryOut(this.rules.keyPressed(keyOf(event), heldWith(event), this.now()), event);
     });
     on('keyup', (event) => {

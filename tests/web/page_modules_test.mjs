@@ -291,13 +291,31 @@ test("letters held for a moment land when the timer fires a fraction early by th
   let now = 0;
   const timers = [];
   const { box } = await boxOf(passed, { now: () => now, schedule: (run, delay) => timers.push({ run, delay }) });
-  for (const step of [start, update('sgh'), input(true), end('sgh')])
+  // Return, taken by the input method, commits the code's letters.
+  for (const step of [start, update('sgh'), input(true), key('Process'), end('sgh')])
     step(box);
   // The timer's delay in whole milliseconds, the clock coarse.
   const [{ run, delay }] = timers;
   now = Math.floor(delay) - 0.1;
   run();
   assert.deepEqual(passed, ['sgh']);
+});
+
+test('letters the input method commits with no key, as the keyboard leaves the window, never land', async () => {
+  const passed = [];
+  const { box, timers } = await boxOf(passed);
+  // Each letter's key, then the composition changing with it.
+  start(box);
+  for (const letter of ['s', 'sg', 'sgh']) {
+    key('Process')(box);
+    update(letter)(box);
+    input(true)(box);
+  }
+  end('sgh')(box);
+  for (const run of timers)
+    run();
+  assert.deepEqual(passed, []);
+  assert.equal(box.value, '');
 });
 
 test('where the browser resets the input method as the cursor moves, a code on show is forgotten so', async () => {
