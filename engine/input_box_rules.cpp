@@ -71,7 +71,9 @@ void InputBoxRules::startGrace(Code ending, Time now, Actions& actions)
 // become what the learner meant; the box shows it until it is told otherwise.
 void InputBoxRules::endCode(Actions& actions)
 {
-    if (code_ == Code::LettersHeld)
+    // A code hidden a moment ago may still come as its letters (fcitx5
+    // commits them as the focus goes, after Firefox ended the composition).
+    if (code_ == Code::LettersHeld || code_ == Code::Ending || code_ == Code::EndingPastAKey)
         dropped = std::exchange(shown, {});
     if (composing()) {
         dropped = std::exchange(shown, {});
@@ -139,7 +141,7 @@ InputBoxRules::Actions InputBoxRules::inputMethodSent(const Composition& sent, T
         code_ = wasPastAKey && preedit == composedBefore ? Code::ComposingPastAKey : Code::Composing;
         shown = preedit;
     } else if (ending) {
-        shown = std::move(held);
+        shown = *ending == Code::LettersHeld ? std::move(held) : composedBefore;
         startGrace(*ending, now, actions);
     } else if (wasComposing) {
         code_ = Code::None;
@@ -262,6 +264,11 @@ InputBoxRules::Actions InputBoxRules::mouseInTheBox(Time now)
     // and some input methods then commit it a second time.
     if (composing())
         actions.push_back({Swallow});
+    // The code's letters just committed were the click's cut, not the
+    // learner's choice: a browser commits the composition as the button goes
+    // down, before the box hears of the click (Chromium).
+    else if (code_ == Code::LettersHeld)
+        dropCode(actions);
     return actions;
 }
 

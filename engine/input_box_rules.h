@@ -198,8 +198,9 @@ private:
     bool pastAKey() const { return code_ == Code::ComposingPastAKey || code_ == Code::EndingPastAKey; }
 
     Code code_ = Code::None;
-    // The composition on show (Composing, ComposingPastAKey), or the letters
-    // held back (LettersHeld).
+    // The composition on show (Composing, ComposingPastAKey), the one that
+    // left the box (Ending, EndingPastAKey), or the letters held back
+    // (LettersHeld).
     std::u16string shown;
     // Until when a code that left the box is still on show (Ending,
     // EndingPastAKey, LettersHeld).

@@ -32,15 +32,23 @@ function keyOf(event) {
 // keyCode 229): it never reaches the box.
 const takenByTheInputMethod = (event) => event.key === 'Process' || event.keyCode === 229;
 
+// A code's letters as the input method shows them while it is typed.
+const codeLetters = /^[A-Za-z]+$/;
+
 export class InputBox {
   constructor(element, rules, changed, { now = () => performance.now(),
-    schedule = (run, delay) => setTimeout(run, delay), cancel = (timer) => clearTimeout(timer) } = {}) {
+    schedule = (run, delay) => setTimeout(run, delay), cancel = (timer) => clearTimeout(timer),
+    resetsOnTheCursorMoved = 'mozInnerScreenX' in globalThis } = {}) {
     this.element = element;
     this.rules = rules;
     this.changed = changed;
     this.now = now;
     this.schedule = schedule;
     this.cancel = cancel;
+    // Whether the browser resets the input method as a script moves the
+    // cursor mid-composition: Gecko's does (its selection change handler on
+    // GTK), and only Gecko's window has mozInnerScreenX.
+    this.resetsOnTheCursorMoved = resetsOnTheCursorMoved;
     this.composing = false;
     this.preedit = '';
     // Where the composition began: a commit as the focus goes (Chromium's)
@@ -53,6 +61,12 @@ export class InputBox {
     this.judged = 0;
     this.wake = null;
     this.pointerDown = false;
+    // Whether a key reached the input method since it last changed the
+    // composition: the code's letters committed with none were not the
+    // learner's choice (Return) but the input method giving the code up as
+    // the keyboard left the window, which Chromium with no window manager
+    // does not tell the page, or as the browser itself committed it.
+    this.keyTakenSinceComposed = false;
     this.listen();
   }
 
@@ -63,13 +77,19 @@ export class InputBox {
       this.composedFrom = this.element.selectionStart ?? this.element.value.length;
     });
     on('compositionupdate', (event) => {
-      this.preedit = event.data ?? '';
+      const preedit = event.data ?? '';
+      if (preedit !== this.preedit)
+        this.keyTakenSinceComposed = false;
+      this.preedit = preedit;
       this.carryOut(this.rules.inputMethodSent({ preedit: this.preedit }, this.now()), event);
     });
     on('compositionend', (event) => {
+      const commit = event.data ?? '';
+      const lettersUnasked = commit === this.preedit && !this.keyTakenSinceComposed && codeLetters.test(commit);
       this.composing = false;
       this.preedit = '';
-      const commit = event.data ?? '';
+      if (lettersUnasked)
+        this.carryOut(this.rules.focusLeaving(this.now()));
       this.carryOut(this.rules.inputMethodSent({ commit }, this.now()), event, commit);
       this.pass();
     });
@@ -82,7 +102,9 @@ export class InputBox {
         this.pass();
     });
     on('keydown', (event) => {
-      if (!takenByTheInputMethod(event))
+      if (takenByTheInputMethod(event))
+        this.keyTakenSinceComposed = true;
+      else
         this.carryOut(this.rules.keyPressed(keyOf(event), heldWith(event), this.now()), event);
     });
     on('keyup', (event) => {
@@ -155,7 +177,9 @@ export class InputBox {
           this.cancel(this.wake);
         this.wake = this.schedule(() => {
           this.wake = null;
-          this.carryOut(this.rules.timePassed(this.now()));
+          // A timer's delay is whole milliseconds, and it may fire a
+          // fraction early by the page's clock: the time asked for has come.
+          this.carryOut(this.rules.timePassed(Math.max(this.now(), action.at)));
         }, Math.max(0, action.at - this.now()));
         break;
       }
@@ -187,13 +211,26 @@ export class InputBox {
       selectionEnd ?? this.element.value.length, 'end');
   }
 
-  // The focus taken away and given back: the input method hears of the
-  // focus going, and the box's rules too (a code that the input method
-  // composes on, or commits as the focus goes, is dropped again). With the
-  // focus gone already, the input method has heard of it.
+  // The input method is told to forget its code: the focus taken away and
+  // given back, so that the input method hears of the focus going, and the
+  // box's rules too (a code that the input method composes on, or commits as
+  // the focus goes, is dropped again). With the focus gone already, the
+  // input method has heard of it. Where the browser resets the input method
+  // itself as the script moves the cursor mid-composition (Firefox), a
+  // composition on show is ended so: a script's blur there asks for the
+  // commit at once, and fcitx5 commits only a moment later, after which the
+  // page hears of no composition again.
   forgetCode() {
     if (this.element.ownerDocument?.activeElement !== this.element)
       return;
+    if (this.composing && this.preedit && this.resetsOnTheCursorMoved) {
+      // One move, to where the cursor is not: moves that come back to where
+      // it was may reach the browser's input method handling as none.
+      const end = this.element.value.length;
+      const to = this.element.selectionEnd === end ? this.composedFrom : end;
+      this.element.setSelectionRange(to, to);
+      return;
+    }
     this.element.blur();
     this.element.focus();
   }

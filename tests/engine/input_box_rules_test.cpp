@@ -212,6 +212,17 @@ const Case cuts[] = {
       {20ms, click, {swallow}},
       {30ms, commits(u"丁"), {}},
       {40ms, click, {}}}},
+    // The letters first, then the click that made the browser commit them
+    // (Chromium): they never land, and the input method forgets the code.
+    {"TheLettersThenAClick",
+     {{0ms, composes(u"sgh"), {}},
+      {10ms, commits(u"sgh"), {wakeAt(160ms), landNothing}},
+      {12ms, click, {forget}},
+      {13ms, click, {}},
+      {160ms, timePasses, {}},
+      {170ms, commits(u"sgh"), {landNothing}},
+      {200ms, composes(u"dnv"), {}},
+      {210ms, commits(u"万"), {}}}},
     // IBus's table hides the code, keeping it, and passes the key on.
     {"HomeAsTheCodeHides",
      {{0ms, composes(u"丁"), {}},
@@ -261,6 +272,16 @@ const Case cuts[] = {
       {10ms, focusLeaves, {cutTheComposition, forget}},
       {10ms, focusLeaves, {}},
       {11ms, commits(u"sgh"), {landNothing}},
+      {12ms, commits(u"sgh"), {landNothing}},
+      {500ms, focusComesByMouse, {}},
+      {510ms, composes(u"dnv"), {}},
+      {520ms, commits(u"万"), {}}}},
+    // The browser ends the composition empty as the window loses the
+    // keyboard, then fcitx5 commits the letters (Firefox).
+    {"TheCodeGoneThenTheFocusThenTheLetters",
+     {{0ms, composes(u"sgh"), {}},
+      {10ms, composes(u""), {wakeAt(160ms)}},
+      {11ms, focusLeaves, {forget}},
       {12ms, commits(u"sgh"), {landNothing}},
       {500ms, focusComesByMouse, {}},
       {510ms, composes(u"dnv"), {}},

@@ -32,7 +32,7 @@ const shown = () => page.evaluate(() => {
   const text = (id) => document.getElementById(id).textContent;
   const message = document.getElementById('message');
   return {
-    line: text('text'), input: committed(), errors: text('texterror'),
+    line: text('text'), input: committed(), composing: window.kestrovaComposition !== null, errors: text('texterror'),
     speed: text('inputsd'), boxHasFocus: document.hasFocus() && document.activeElement.id === 'inputtext',
     message: message.open ? [text('messageTitle'), text('messageText')] : null,
     box: onScreen('#inputtext'), lessonOnShow: onScreen('#List1'),

@@ -6,13 +6,15 @@ through GTK, in a private X session of the end-to-end tests' own.
 
     page_input_method_test.py [cuts] SETUP BROWSER PAGE
         SETUP: x11-ibus-table or x11-fcitx5-wbx; BROWSER: chromium, firefox or webkitgtk
-        cuts: codes cut short by a key, a click in the box, a lesson clicked
-        and the focus going to the list, as the desktop's cuts are tested
+        cuts: codes cut short by a key, a click in the box, a lesson clicked,
+        the focus going to the list and another window taking the keyboard,
+        as the desktop's cuts are tested
 """
 
 import json
 import os
 import re
+import signal
 import subprocess
 import sys
 import time
@@ -20,8 +22,9 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 from desktop_session import TimedOut, session_for, wait_for  # noqa: E402
-from composition_cut_test import (box_clicked_while_composing, keys_while_composing,  # noqa: E402
-                                  lesson_clicked_while_composing, tab_while_composing)
+from composition_cut_test import (COMPOSING, compose_after, expect_cut_cleanly,  # noqa: E402
+                                  expect_one_of, keys_while_composing, lesson_clicked_while_composing,
+                                  tab_while_composing, type_on)
 from input_method_test import choose_lesson_with_keys, type_the_drill  # noqa: E402
 from kestrova_window import CODES, DEFAULT_LINE, SKIPPED, TIMEOUT, Failure, ShownWindow, type_characters  # noqa: E402
 
@@ -55,12 +58,20 @@ class PageWindow(ShownWindow):
     def box_has_focus(self):
         return self._state()["boxHasFocus"]
 
+    def code_on_show(self):
+        """Whether the box shows a composition, as the learner sees."""
+        return self._state()["composing"]
+
     def lesson_on_show(self):
         """Where the list's caption on show is on the screen."""
         return self._state()["lessonOnShow"]
 
+    def box_on_show(self):
+        """Where the box is on the screen."""
+        return self._state()["box"]
+
     def click_input_box(self):
-        self.session.click(*self._state()["box"])
+        self.session.click(*self.box_on_show())
 
     def click_lesson_list(self):
         self.session.click(*self.lesson_on_show())
@@ -77,6 +88,10 @@ class PageWindow(ShownWindow):
         a context focused for it."""
         self.session.click(*self._state()["box"])
         wait_for(self.box_has_focus, "the box focused", TIMEOUT)
+        self.wait_for_the_input_context()
+
+    def wait_for_the_input_context(self):
+        """Until the input method has a context focused for the page."""
         if self.session.input_method.startswith("fcitx5"):
             wait_for(lambda: re.search(r"program:\S+ .*focus:1", self.session.input_contexts()),
                      "the page's input context focused in fcitx5", TIMEOUT)
@@ -117,6 +132,67 @@ def cut_by_a_lesson_click(session, window):
     print("a code cut by a lesson clicked landed nothing, and the next code landed at once")
 
 
+def finish_a_code_on_show(session, window, what, box):
+    """After a cut that landed nothing: a code still on show in the box
+    composes on (the input method kept it), and the learner finishes it."""
+    if box.endswith(COMPOSING) or not window.code_on_show():
+        return box
+    session.keys("space")
+    return expect_one_of(window, f"then {COMPOSING} finished, after {what}", (box + COMPOSING,))
+
+
+def away_and_back(session, window, seconds):
+    """Another X window takes the keyboard for `seconds`, then the learner
+    comes back to the page's: with no window manager, the focus is set on
+    each window by hand, as one does on a click, and the pointer goes with
+    it (Chromium keeps a window active while the pointer is in it)."""
+    other = session._start(["xmessage", "-geometry", "+600+500", "away"])
+    try:
+        other_window = wait_for(lambda: window_named(session, "^xmessage$"), "the other window")
+        session._run("xdotool", "mousemove", "--window", other_window, "5", "5")
+        session._run("xdotool", "windowfocus", other_window)
+        time.sleep(seconds)
+        x, y = window.box_on_show()
+        session._run("xdotool", "mousemove", str(x), str(y))
+        session._run("xdotool", "windowfocus", wait_for(lambda: window_named(session, "^Kestrova"), "the page's window"))
+    finally:
+        os.killpg(other.pid, signal.SIGTERM)
+
+
+def window_named(session, pattern):
+    found = session._run("xdotool", "search", "--onlyvisible", "--name", pattern, check=False).stdout.split()
+    return found[0] if found else None
+
+
+def away_while_composing(session, window):
+    """Another window takes the keyboard mid-code, for a second or for a
+    blink: the character lands once or not at all, and the learner types on."""
+    for seconds in (1.0, 0.03):
+        compose_after(session, window, "一")
+        away_and_back(session, window, seconds)
+        wait_for(window.box_has_focus, "the box taking the keyboard back", TIMEOUT)
+        window.wait_for_the_input_context()
+        what = f"away for {seconds} s while {COMPOSING} composes"
+        box = finish_a_code_on_show(session, window, what, expect_cut_cleanly(window, what, "一"))
+        type_on(session, window, box)
+
+
+def box_clicked_while_composing(session, window):
+    """A character composed once lands once, or not at all. Chromium
+    commits the composition itself as the button goes down, and resets the
+    input method, before the page hears of the click
+    (RenderWidgetHostViewEventHandler::FinishImeCompositionSession): the
+    desktop's code composing on through the click cannot be had there, and
+    the learner types the character again."""
+    session.type_text(CODES[COMPOSING])
+    window.click_input_box()
+    what = f"the box clicked while {COMPOSING} composes"
+    box = finish_a_code_on_show(session, window, what, expect_one_of(window, what, ("一", "一" + COMPOSING)))
+    if box == "一":
+        type_characters(session, window, [COMPOSING], already_in_box=box)
+    window.expect(input="一" + COMPOSING, errors="0")
+
+
 def the_drill(session, window):
     type_the_drill(session, window)
     cut_by_a_lesson_click(session, window)
@@ -126,8 +202,8 @@ def the_cuts(session, window):
     """The desktop's own cuts, in the page, in the desktop's order (the
     clicks last: a lesson clicked leaves the default line): each lands the
     character cut once or not at all, and the learner types on at once."""
-    for scenario in (keys_while_composing, tab_while_composing, lesson_clicked_while_composing,
-                     box_clicked_while_composing):
+    for scenario in (keys_while_composing, tab_while_composing, away_while_composing,
+                     lesson_clicked_while_composing, box_clicked_while_composing):
         scenario(session, window)
 
 

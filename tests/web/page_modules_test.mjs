@@ -136,12 +136,12 @@ const click = (box) => {
   return taken;
 };
 
-async function boxOf(passed) {
+async function boxOf(passed, options = {}) {
   const drill = await Drill.load(moduleBytes);
   const box = new Box();
   const timers = [];
   const inputBox = new InputBox(box, new InputBoxRules(drill.engine), (value) => passed.push(value), {
-    now: () => 0, schedule: (run) => timers.push(run), cancel: () => {},
+    now: () => 0, schedule: (run) => timers.push(run), cancel: () => {}, resetsOnTheCursorMoved: false, ...options,
   });
   return { box, inputBox, timers };
 }
@@ -267,6 +267,75 @@ test('a code composing as the line is judged goes on into the next line', async 
   assert.equal(box.focusChanges, 0);
   for (const step of [update('一'), input(true), end('一')])
     step(box);
+  assert.deepEqual(passed, ['一']);
+  assert.equal(box.value, '一');
+});
+
+test("a code's letters committed as the button goes down never land with the click after them", async () => {
+  const passed = [];
+  const { box, timers } = await boxOf(passed);
+  for (const step of [start, update('sgh'), input(true)])
+    step(box);
+  // Chromium commits the composition before the page hears of the click.
+  end('sgh')(box);
+  click(box);
+  assert.equal(box.focusChanges, 1);
+  for (const run of timers)
+    run();
+  assert.deepEqual(passed, []);
+  assert.equal(box.value, '');
+});
+
+test("letters held for a moment land when the timer fires a fraction early by the page's clock", async () => {
+  const passed = [];
+  let now = 0;
+  const timers = [];
+  const { box } = await boxOf(passed, { now: () => now, schedule: (run, delay) => timers.push({ run, delay }) });
+  // Return, taken by the input method, commits the code's letters.
+  for (const step of [start, update('sgh'), input(true), key('Process'), end('sgh')])
+    step(box);
+  // The timer's delay in whole milliseconds, the clock coarse.
+  const [{ run, delay }] = timers;
+  now = Math.floor(delay) - 0.1;
+  run();
+  assert.deepEqual(passed, ['sgh']);
+});
+
+test('letters the input method commits with no key, as the keyboard leaves the window, never land', async () => {
+  const passed = [];
+  const { box, timers } = await boxOf(passed);
+  // Each letter's key, then the composition changing with it.
+  start(box);
+  for (const letter of ['s', 'sg', 'sgh']) {
+    key('Process')(box);
+    update(letter)(box);
+    input(true)(box);
+  }
+  end('sgh')(box);
+  for (const run of timers)
+    run();
+  assert.deepEqual(passed, []);
+  assert.equal(box.value, '');
+});
+
+test('where the browser resets the input method as the cursor moves, a code on show is forgotten so', async () => {
+  const passed = [];
+  const { box } = await boxOf(passed, { resetsOnTheCursorMoved: true });
+  box.value = '一';
+  box.selectionStart = box.selectionEnd = 1;
+  const moves = [];
+  const setSelectionRange = box.setSelectionRange.bind(box);
+  box.setSelectionRange = (start, end) => {
+    moves.push([start, end]);
+    setSelectionRange(start, end);
+  };
+  for (const step of [start, update('sgh'), input(true)])
+    step(box);
+  assert.equal(key('Home')(box), false);
+  assert.equal(box.focusChanges, 0);
+  assert.deepEqual(moves, [[1, 1]]);
+  // The browser ends the composition with its letters: they never land.
+  end('sgh')(box);
   assert.deepEqual(passed, ['一']);
   assert.equal(box.value, '一');
 });
