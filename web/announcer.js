@@ -21,11 +21,15 @@ export class Announcer {
     requestAnimationFrame(() => setTimeout(() => this.box.focus()));
   }
 
-  // The completion message comes up, the page behind it. What was last
+  // The drill is finished: `show` brings the completion message up once the
+  // browser has told of the box emptied. Hidden by the message first, the box
+  // comes back with its caret moved unheard; told of it then, Orca takes the
+  // box for where it was, and where-am-I says nothing of it. What was last
   // announced goes, so that Chromium, showing the page again, has nothing of
   // it to say once more.
-  messageShown() {
+  messageDue(show) {
     this.announce('');
+    requestAnimationFrame(() => setTimeout(show));
   }
 
   // The completion message was answered, the drill restarted with `line`.

@@ -13,6 +13,10 @@ import { SecondCounter } from './second_counter.js';
 
 const control = (id) => document.getElementById(id);
 
+// The box takes the focus before the page has finished loading: Orca (43)
+// takes a box focused after that for where it already was, and its
+// where-am-I says nothing of it until the focus leaves.
+control('inputtext').focus();
 const drill = await Drill.load(Uint8Array.from(atob(engineBase64), (c) => c.charCodeAt(0)));
 const inputtext = control('inputtext');
 const box = new InputBox(inputtext, new InputBoxRules(drill.engine), inputtextChanged);
@@ -34,10 +38,8 @@ function apply(state, typed = false) {
     box.empty(typed);
   if (state.line !== undefined)
     control('text').textContent = state.line;
-  if (state.finished) {
-    announcer.messageShown();
-    message.show();
-  }
+  if (state.finished)
+    announcer.messageDue(() => message.show());
 }
 
 function restart() {

@@ -63,6 +63,27 @@ def where_am_i(session, listener, when, line, line_before):
     listener.expect(f"where am I {when}", line, never=(line_before,))
 
 
+def choose_lessons_in_the_list(session, window, listener):
+    """With the focus in the lesson list, after the first chunk of the default
+    drill: End chooses 文章练习, Tab goes back to the list and Up chooses
+    五笔五区. Each choice sends the focus back to the box, which says its new
+    line, then the caption; where-am-I says the line on show."""
+    session.keys("End")
+    window.expect(line="清晨的小城很安静，街")
+    # The box says its new line as it takes the focus back, then the caption.
+    listener.expect("文章练习 chosen with End in the list", "清晨的小城很安静，街", "文章练习",
+                    never=(DEFAULT_LINE, "邪互巧上忐卡叔督止些"), once=("清晨的小城很安静，街",))
+    session.keys("Tab")
+    listener.expect("Tab to the lesson list again", "课程选择", "文章练习", once=("文章练习",))
+    session.keys("Up")
+    window.expect(line="忆子妇双比敢恨怪尼也")
+    listener.expect("五笔五区 chosen with Up in the list", "忆子妇双比敢恨怪尼也", "五笔五区",
+                    never=(DEFAULT_LINE, "清晨的小城很安静，街"), once=("忆子妇双比敢恨怪尼也",))
+    if not window.box_has_focus():
+        raise Failure("the input box does not have the focus after a lesson choice")
+    where_am_i(session, listener, "after a lesson choice", "忆子妇双比敢恨怪尼也", "清晨的小城很安静，街")
+
+
 def run(setup, kestrova, candidate_windows):
     session, window = open_window(setup, kestrova, screen_reader=True, candidate_windows=candidate_windows)
     try:
@@ -88,20 +109,7 @@ def run(setup, kestrova, candidate_windows):
         session.keys("Tab")
         listener.expect("Tab to the lesson list", "课程选择", "简单一区", once=("简单一区",),
                         never=("1 个项目", "未选中"))
-        session.keys("End")
-        window.expect(line="清晨的小城很安静，街")
-        # The box says its new line as it takes the focus back, then the caption.
-        listener.expect("文章练习 chosen with End in the list", "清晨的小城很安静，街", "文章练习",
-                        never=(DEFAULT_LINE, "邪互巧上忐卡叔督止些"), once=("清晨的小城很安静，街",))
-        session.keys("Tab")
-        listener.expect("Tab to the lesson list again", "课程选择", "文章练习", once=("文章练习",))
-        session.keys("Up")
-        window.expect(line="忆子妇双比敢恨怪尼也")
-        listener.expect("五笔五区 chosen with Up in the list", "忆子妇双比敢恨怪尼也", "五笔五区",
-                        never=(DEFAULT_LINE, "清晨的小城很安静，街"), once=("忆子妇双比敢恨怪尼也",))
-        if not window.box_has_focus():
-            raise Failure("the input box does not have the focus after a lesson choice")
-        where_am_i(session, listener, "after a lesson choice", "忆子妇双比敢恨怪尼也", "清晨的小城很安静，街")
+        choose_lessons_in_the_list(session, window, listener)
 
         # 女 for 妇, the third.
         type_characters(session, window, ["忆", "子", "女", "双", "比", "敢", "恨", "怪", "尼", "也"])

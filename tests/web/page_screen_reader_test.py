@@ -19,7 +19,7 @@ from desktop_session import TimedOut, session_for, wait_for  # noqa: E402
 from kestrova_window import (DEAF_MOMENT, DEAF_MOMENT_MARGIN, DEFAULT_LINE, SKIPPED, TIMEOUT, Failure,  # noqa: E402
                              type_characters)
 from page_input_method_test import BROWSERS, PageWindow  # noqa: E402
-from screen_reader_test import Listener, where_am_i  # noqa: E402
+from screen_reader_test import Listener, choose_lessons_in_the_list, where_am_i  # noqa: E402
 
 
 def run(browser, page):
@@ -40,21 +40,11 @@ def run(browser, page):
         listener.expect("a clean chunk", "邪互巧上忐卡叔督止些", never=("错字数",), once=("邪互巧上忐卡叔督止些",))
         where_am_i(session, listener, "after a chunk", "邪互巧上忐卡叔督止些", DEFAULT_LINE)
 
+        # The list and the caption on show; Orca says "未选中" of a page's
+        # option that is not selected, as nothing is yet.
         session.keys("Tab")
-        listener.expect("Tab to the lesson list", "课程选择")
-        session.keys("End")
-        window.expect(line="清晨的小城很安静，街")
-        listener.expect("文章练习 chosen with End in the list", "清晨的小城很安静，街", "文章练习",
-                        never=(DEFAULT_LINE, "邪互巧上忐卡叔督止些"), once=("清晨的小城很安静，街",))
-        session.keys("Tab")
-        listener.expect("Tab to the lesson list again", "课程选择")
-        session.keys("Up")
-        window.expect(line="忆子妇双比敢恨怪尼也")
-        listener.expect("五笔五区 chosen with Up in the list", "忆子妇双比敢恨怪尼也", "五笔五区",
-                        never=(DEFAULT_LINE, "清晨的小城很安静，街"), once=("忆子妇双比敢恨怪尼也",))
-        if not window.box_has_focus():
-            raise Failure("the input box does not have the focus after a lesson choice")
-        where_am_i(session, listener, "after a lesson choice", "忆子妇双比敢恨怪尼也", "清晨的小城很安静，街")
+        listener.expect("Tab to the lesson list", "课程选择", "简单一区", once=("简单一区",))
+        choose_lessons_in_the_list(session, window, listener)
 
         # 女 for 妇, the third.
         type_characters(session, window, ["忆", "子", "女", "双", "比", "敢", "恨", "怪", "尼", "也"])
