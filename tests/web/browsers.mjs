@@ -39,9 +39,11 @@ export async function startXServer() {
   return { display, stop: () => server.kill() };
 }
 
-// The browser `name` with the page at `address` open and painted; it keeps
-// what the page says on the console (`messages`) and the addresses it asks
-// for (`requests`), the page's own first.
+// The browser `name` with the page at `address` open and ready: the box
+// focused, which the page does last, once its engine has taken over (the
+// first line is painted before that, as the page is parsed). It keeps what
+// the page says on the console (`messages`) and the addresses it asks for
+// (`requests`), the page's own first.
 export async function openPage(name, address, env) {
   const profile = mkdtempSync(join(tmpdir(), 'kestrova-browser-'));
   const open = { chromium: openInChromium, firefox: openInFirefox, webkitgtk: openInWebKit }[name];
@@ -52,8 +54,8 @@ export async function openPage(name, address, env) {
     rmSync(profile, { recursive: true, force: true });
   };
   await browser.evaluate(() => new Promise((resolve) => {
-    const painted = () => document.getElementById('text').textContent ? resolve() : setTimeout(painted, 10);
-    painted();
+    const ready = () => document.activeElement?.id === 'inputtext' ? resolve() : setTimeout(ready, 10);
+    ready();
   }));
   return browser;
 }
