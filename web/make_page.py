@@ -5,7 +5,9 @@
     make_page.py ENGINE.wasm OUTPUT.html
 
 The engine's module goes in as base64 and the script's modules as one
-script; the charts are drawn as SVG from the same shape lists the desktop
+script; the line the default drill opens with is written into the markup,
+from the same module run under node, so that it is painted as the page is
+parsed and the engine, once loaded, shows the same; the charts are drawn as SVG from the same shape lists the desktop
 paints (assets/make_charts.py says what a list holds), here, so that the page
 carries no reader of its own; the icon goes in as a data address. The page's
 Content-Security-Policy allows exactly its own script and style, by their
@@ -13,7 +15,10 @@ hashes, and the engine's instantiation."""
 
 import base64
 import hashlib
+import html
+import json
 import re
+import subprocess
 import sys
 from pathlib import Path
 
@@ -138,6 +143,13 @@ def source_hash(text):
     return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode() + "'"
 
 
+def opening_line(engine_path):
+    """The line the default drill opens with, as the page's script gets it."""
+    state = subprocess.run(["node", str(WEB / "opening_state.mjs"), engine_path], check=True, capture_output=True,
+                           text=True).stdout
+    return json.loads(state)["line"]
+
+
 def main():
     engine_path, output = sys.argv[1:3]
     style = (WEB / "page.css").read_text(encoding="utf-8")
@@ -155,6 +167,7 @@ def main():
         ("@CSP@", csp),
         ("@ICON@", base64.b64encode((ASSETS / "kestrova-32.png").read_bytes()).decode()),
         ("@STYLE@", style),
+        ("@LINE@", html.escape(opening_line(engine_path))),
         ("@IMAGE1@", chart_svg(ASSETS / "left_hand_chart.shapes", "Image1", False)),
         ("@IMAGE2@", chart_svg(ASSETS / "keyboard_chart.shapes", "Image2", True)),
         ("@SCRIPT@", code),

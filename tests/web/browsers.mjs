@@ -39,9 +39,12 @@ export async function startXServer() {
   return { display, stop: () => server.kill() };
 }
 
-// The browser `name` with the page at `address` open and painted; it keeps
-// what the page says on the console (`messages`) and the addresses it asks
-// for (`requests`), the page's own first.
+// The browser `name` with the page at `address` open and ready: its lessons
+// in the list, put there once its engine has taken over, in the same turn as
+// the rest of the page's start (the first line is painted before that, as
+// the page is parsed, and the box has the focus from the first). It keeps what
+// the page says on the console (`messages`) and the addresses it asks for
+// (`requests`), the page's own first.
 export async function openPage(name, address, env) {
   const profile = mkdtempSync(join(tmpdir(), 'kestrova-browser-'));
   const open = { chromium: openInChromium, firefox: openInFirefox, webkitgtk: openInWebKit }[name];
@@ -52,8 +55,8 @@ export async function openPage(name, address, env) {
     rmSync(profile, { recursive: true, force: true });
   };
   await browser.evaluate(() => new Promise((resolve) => {
-    const painted = () => document.getElementById('text').textContent ? resolve() : setTimeout(painted, 10);
-    painted();
+    const ready = () => document.getElementById('List1').childElementCount > 0 ? resolve() : setTimeout(ready, 10);
+    ready();
   }));
   return browser;
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page open in a browser on the caller's display, answering one line for
 // each line it reads: "shown", what the page shows, as JSON; "screenshot
-// PATH", the page's window as a PNG, answered "ok"; "quit", closes it. It says "ready" once the first line is painted. What the keys type
+// PATH", the page's window as a PNG, answered "ok"; "quit", closes it. It says "ready" once the page is ready, its lessons in the list. What the keys type
 // comes from the caller, through the input method of its session.
 //     page_driver.mjs chromium|firefox PAGE
 import { createInterface } from 'node:readline';
