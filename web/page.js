@@ -44,21 +44,9 @@ function apply(state, typed = false) {
   if (state.clearInput)
     box.empty(typed);
   if (state.line !== undefined)
-    showLine(state.line);
+    announcer.showLine(state.line);
   if (state.finished)
     announcer.messageDue(() => message.show());
-}
-
-// A new line goes on show in a new element. Orca (48) through Chromium, told
-// of nothing around the box after the learner typed in it, takes the box for
-// the place it was in before, and its where-am-I then drops the box's name and
-// description: it says nothing. The page changed around the box makes it
-// forget that place, as Firefox's box emptied does.
-function showLine(line) {
-  const shown = control('text');
-  const fresh = shown.cloneNode(false);
-  fresh.textContent = line;
-  shown.replaceWith(fresh);
 }
 
 function restart() {
