@@ -2,7 +2,8 @@
 // What the page tells assistive technology beyond what its controls tell, as
 // the window's Announcer does: the box is named after the line on show at
 // every moment, so that where-am-I and the focus coming back give that line;
-// a lesson's caption and a changed error count are announced before the line.
+// a lesson's caption and a changed error count are announced before the line,
+// or after it where the box says it as it takes the focus back from the list.
 // Orca says nothing of a control renamed in a page (its web script drops the
 // name change), but says a live region's new text: with the box keeping the
 // focus, the new line is announced after them. As the box takes the focus
@@ -24,8 +25,8 @@ export class Announcer {
   // list's item and leaves it there: Tab to the list then says nothing. Orca
   // (48) takes the focus changes it is told of before the other news, so the
   // box takes the focus once Orca is likely done with the list's selection:
-  // it presents the item in some 50 ms here.
-  // What was due with the box is announced once it has the focus, after it.
+  // it presents the item in some 50 ms here. What was due with the box is
+  // announced once the box has the focus, after it.
   listDone() {
     requestAnimationFrame(() => setTimeout(() => {
       this.box.focus();
@@ -50,9 +51,9 @@ export class Announcer {
   // The completion message was answered, the drill restarted with `line`.
   // Firefox tells of the message gone before the focus back in the box, and
   // Orca, finding its place gone, moves to the box in silence: the line is
-  // announced once the page is back from behind the message.
-  // Shown again, the line makes Orca (48) through Chromium forget that the
-  // box was its place before, as `showLine` says.
+  // announced once the page is back from behind the message. Shown again,
+  // the line makes Orca (48) through Chromium forget that the box was its
+  // place before the focus came back, as `showLine` says.
   messageAnswered(line) {
     requestAnimationFrame(() => setTimeout(() => {
       this.showLine(line);
