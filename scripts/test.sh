@@ -50,18 +50,9 @@ ctest --test-dir build --output-on-failure --parallel 2
 
 # Kestrova as a page: the engine built for WebAssembly and its tests, then the
 # page in Chromium, Firefox ESR and WebKitGTK, typed through IBus and fcitx5,
-# and Orca through Chromium and Firefox. On Debian 13 the Orca cases fail
-# against Orca 48 and are left out until they are mended: in Firefox, after a
-# lesson chosen in the list Orca goes back to the list once the box has the
-# focus; in Chromium, where-am-I after a chunk says nothing.
+# and Orca through Chromium and Firefox.
 bash scripts/build-web.sh --tests
-if [ "$(. /etc/os-release && echo "$VERSION_ID")" = 12 ]; then
-  ctest --test-dir build-web --output-on-failure --parallel 2
-else
-  echo "web: left out on Debian 13 until mended: page_screen_reader_firefox (after a lesson chosen in the list, Orca goes back to the list once the box has the focus)"
-  echo "web: left out on Debian 13 until mended: page_screen_reader_chromium (where-am-I after a chunk: Orca 48 says nothing)"
-  ctest --test-dir build-web --output-on-failure --parallel 2 --exclude-regex '^page_screen_reader_(chromium|firefox)$'
-fi
+ctest --test-dir build-web --output-on-failure --parallel 2
 
 if $windows; then
   wait "$qt_maker" || { cat "$qt_log" >&2; exit 1; }

@@ -44,7 +44,7 @@ function apply(state, typed = false) {
   if (state.clearInput)
     box.empty(typed);
   if (state.line !== undefined)
-    control('text').textContent = state.line;
+    announcer.showLine(state.line);
   if (state.finished)
     announcer.messageDue(() => message.show());
 }
