@@ -135,6 +135,9 @@ def script(engine):
             text = (WEB / module).read_text(encoding="utf-8")
             text = re.sub(r"^import .*\n", "", text, flags=re.MULTILINE)
             text = re.sub(r"^export ", "", text, flags=re.MULTILINE)
+            # Whole-line comments are for the source's readers, not the page's
+            # (no string of the script spans lines); the licence line is in the markup.
+            text = re.sub(r"^[ \t]*//.*\n", "", text, flags=re.MULTILINE)
         parts.append(text)
     return "\n".join(parts)
 
