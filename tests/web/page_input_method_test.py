@@ -221,24 +221,32 @@ def run(setup, browser, page, steps):
         session.stop()
 
 
+def run_page_test(programs, test):
+    """Runs `test()` as CTest runs a page's test: skipped where a program of
+    `programs` (its name and its path, None if not found) or the browser
+    drivers are missing, failed by a Failure or a timeout."""
+    for name, path in programs:
+        if not path or not os.path.exists(path):
+            print(f"SKIP: {path or name} is not installed")
+            sys.exit(SKIPPED)
+    if not os.path.isdir(os.path.join(os.environ["KESTROVA_NODE_MODULES"], "playwright-core")):
+        print("SKIP: no browser drivers: bash scripts/build-web.sh --tests")
+        sys.exit(SKIPPED)
+    try:
+        test()
+    except (Failure, TimedOut) as failure:
+        print("FAIL:", failure)
+        sys.exit(1)
+    print("PASS")
+
+
 def main():
     steps = the_drill
     if sys.argv[1] == "cuts":
         steps = the_cuts
         sys.argv.pop(1)
     setup, browser, page = sys.argv[1:4]
-    if not os.path.exists(BROWSERS[browser]):
-        print(f"SKIP: {BROWSERS[browser]} is not installed")
-        sys.exit(SKIPPED)
-    if not os.path.isdir(os.path.join(os.environ["KESTROVA_NODE_MODULES"], "playwright-core")):
-        print("SKIP: no browser drivers: bash scripts/build-web.sh --tests")
-        sys.exit(SKIPPED)
-    try:
-        run(setup, browser, page, steps)
-    except (Failure, TimedOut) as failure:
-        print("FAIL:", failure)
-        sys.exit(1)
-    print("PASS")
+    run_page_test([(browser, BROWSERS[browser])], lambda: run(setup, browser, page, steps))
 
 
 if __name__ == "__main__":

@@ -15,10 +15,9 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-from desktop_session import TimedOut, session_for, wait_for  # noqa: E402
-from kestrova_window import (DEAF_MOMENT, DEAF_MOMENT_MARGIN, DEFAULT_LINE, SKIPPED, TIMEOUT, Failure,  # noqa: E402
-                             type_characters)
-from page_input_method_test import BROWSERS, PageWindow  # noqa: E402
+from desktop_session import session_for, wait_for  # noqa: E402
+from kestrova_window import DEAF_MOMENT, DEAF_MOMENT_MARGIN, DEFAULT_LINE, TIMEOUT, type_characters  # noqa: E402
+from page_input_method_test import BROWSERS, PageWindow, run_page_test  # noqa: E402
 from screen_reader_test import Listener, choose_lessons_in_the_list, where_am_i  # noqa: E402
 
 
@@ -71,19 +70,7 @@ def run(browser, page):
 
 def main():
     browser, page = sys.argv[1:3]
-    for program in (BROWSERS[browser], shutil.which("orca")):
-        if not program or not os.path.exists(program):
-            print(f"SKIP: {program or 'orca'} is not installed")
-            sys.exit(SKIPPED)
-    if not os.path.isdir(os.path.join(os.environ["KESTROVA_NODE_MODULES"], "playwright-core")):
-        print("SKIP: no browser drivers: bash scripts/build-web.sh --tests")
-        sys.exit(SKIPPED)
-    try:
-        run(browser, page)
-    except (Failure, TimedOut) as failure:
-        print("FAIL:", failure)
-        sys.exit(1)
-    print("PASS")
+    run_page_test([(browser, BROWSERS[browser]), ("orca", shutil.which("orca"))], lambda: run(browser, page))
 
 
 if __name__ == "__main__":
