@@ -116,6 +116,11 @@ const end = (data) => (box) => {
   box.composedFrom = undefined;
   box.send('compositionend', { data });
 };
+// A code begun: its letters on show as the composition.
+const composing = (letters) => (box) => {
+  for (const step of [start, update(letters), input(true)])
+    step(box);
+};
 // A commit outside a composition: beforeinput, then the text typed unless
 // prevented, then input.
 const insertText = (data) => (box) => {
@@ -188,8 +193,7 @@ test('several characters committed at once are passed as one change', async () =
 test('a key that reaches the box mid-code does nothing, and the input method is told to forget the code', async () => {
   const passed = [];
   const { box } = await boxOf(passed);
-  for (const step of [start, update('gs'), input(true)])
-    step(box);
+  composing('gs')(box);
   assert.equal(key('Home')(box), false);
   assert.equal(box.focusChanges, 1);
   // Chromium commits the composition as the focus goes: its letters never land.
@@ -201,8 +205,7 @@ test('a key that reaches the box mid-code does nothing, and the input method is 
 test("a code's letters committed as the focus goes, the cursor moved elsewhere, never land", async () => {
   const passed = [];
   const { box } = await boxOf(passed);
-  for (const step of [start, update('gs'), input(true)])
-    step(box);
+  composing('gs')(box);
   box.blur();
   box.selectionStart = box.selectionEnd = 0;
   end('gs')(box);
@@ -213,8 +216,7 @@ test("a code's letters committed as the focus goes, the cursor moved elsewhere, 
 test('a key the input method takes mid-code is its own', async () => {
   const passed = [];
   const { box } = await boxOf(passed);
-  for (const step of [start, update('g'), input(true)])
-    step(box);
+  composing('g')(box);
   assert.equal(key('Process')(box), true);
   assert.equal(box.focusChanges, 0);
 });
@@ -222,8 +224,7 @@ test('a key the input method takes mid-code is its own', async () => {
 test('a click in the box mid-code is swallowed, and the code goes on', async () => {
   const passed = [];
   const { box } = await boxOf(passed);
-  for (const step of [start, update('gs'), input(true)])
-    step(box);
+  composing('gs')(box);
   assert.equal(click(box), false);
   assert.equal(box.focusChanges, 0);
   for (const step of [update('丁'), input(true), end('丁')])
@@ -234,8 +235,7 @@ test('a click in the box mid-code is swallowed, and the code goes on', async () 
 test('a code cut by the focus leaving lands nothing when its letters are committed as it goes', async () => {
   const passed = [];
   const { box } = await boxOf(passed);
-  for (const step of [start, update('gs'), input(true)])
-    step(box);
+  composing('gs')(box);
   box.blur();
   end('gs')(box);
   assert.deepEqual(passed, []);
@@ -245,8 +245,7 @@ test('a code cut by the focus leaving lands nothing when its letters are committ
 test('a code cut by a lesson choice lands nothing, and the next code lands at once', async () => {
   const passed = [];
   const { box, inputBox } = await boxOf(passed);
-  for (const step of [start, update('gs'), input(true)])
-    step(box);
+  composing('gs')(box);
   inputBox.dropComposition();
   end('gs')(box);
   inputBox.empty();
@@ -260,8 +259,7 @@ test('a code composing as the line is judged goes on into the next line', async 
   const { box, inputBox } = await boxOf(passed);
   box.value = '一丁万工丐功鄢正焉';
   box.selectionStart = box.selectionEnd = box.value.length;
-  for (const step of [start, update('g'), input(true)])
-    step(box);
+  composing('g')(box);
   // The line judged while the next code composes.
   inputBox.empty(true);
   assert.equal(box.focusChanges, 0);
@@ -274,8 +272,7 @@ test('a code composing as the line is judged goes on into the next line', async 
 test("a code's letters committed as the button goes down never land with the click after them", async () => {
   const passed = [];
   const { box, timers } = await boxOf(passed);
-  for (const step of [start, update('sgh'), input(true)])
-    step(box);
+  composing('sgh')(box);
   // Chromium commits the composition before the page hears of the click.
   end('sgh')(box);
   click(box);
@@ -329,8 +326,7 @@ test('where the browser resets the input method as the cursor moves, a code on s
     moves.push([start, end]);
     setSelectionRange(start, end);
   };
-  for (const step of [start, update('sgh'), input(true)])
-    step(box);
+  composing('sgh')(box);
   assert.equal(key('Home')(box), false);
   assert.equal(box.focusChanges, 0);
   assert.deepEqual(moves, [[1, 1]]);
