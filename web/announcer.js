@@ -56,6 +56,9 @@ export class Announcer {
   // place before the focus came back, as `showLine` says.
   messageAnswered(line) {
     requestAnimationFrame(() => setTimeout(() => {
+      // Typed through to another line already: that one is on show, and told.
+      if (document.getElementById('text').textContent !== line)
+        return;
       this.showLine(line);
       this.announce(line);
     }));

@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 
+import { Announcer } from '../../web/announcer.js';
 import { Drill } from '../../web/drill.js';
 import { InputBox } from '../../web/input_box.js';
 import { InputBoxRules } from '../../web/input_box_rules.js';
@@ -381,4 +382,30 @@ test('a timer throttled to a minute apart loses no second', () => {
   new SecondCounter(() => clock.now, () => ++seconds, clock.schedule);
   clock.advanceTo(61000, 59000);
   assert.equal(seconds, 60);
+});
+
+test('a line typed through at once after OK stays on show, not the line OK started with', async () => {
+  // The page's line element, replaced by a fresh one as a line goes on show.
+  const line = (textContent) => ({
+    id: 'text', textContent, cloneNode: () => line(''), replaceWith: (fresh) => { onShow = fresh; },
+  });
+  let onShow = line(defaultLine);
+  const frames = [];
+  globalThis.document = { getElementById: (id) => (id === 'text' ? onShow : null) };
+  globalThis.requestAnimationFrame = (run) => frames.push(run);
+  try {
+    const region = { textContent: '' };
+    const announcer = new Announcer({}, region);
+    announcer.messageAnswered(defaultLine);
+    // The whole first line committed before the next frame: the drill moves on.
+    announcer.showLine('邪互巧上忐卡叔督止些');
+    for (const run of frames)
+      run();
+    await new Promise((resolve) => setTimeout(resolve, 10));
+    assert.equal(onShow.textContent, '邪互巧上忐卡叔督止些');
+    assert.notEqual(region.textContent, defaultLine);
+  } finally {
+    delete globalThis.document;
+    delete globalThis.requestAnimationFrame;
+  }
 });
